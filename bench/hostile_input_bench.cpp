@@ -164,6 +164,12 @@
 //   0.31 s (15.2 to 16.4 times: the cells tree still walks the 64 levels around the deepest table
 //   as cells join it, and that table holds 274 / 3,874 rows, 14 times), HTML
 //   reload 0.036 / 0.48 s; the growth check passes it on the least of three runs.
+// - The HTML save, since the writer renders each finished paragraph or table at once, and a long
+//   paragraph's spans as it goes, freeing their controls rather than holding the page's body whole
+//   as a tree (10.3 times the instructions, but its render and freeing 13 to 20 times the time, the
+//   tree past the cache): HtmlLinks 2,000 / 20,000 0.012 / 0.215 -> 0.010 / 0.106 s,
+//   ResultsOpenAcrossParagraphs 0.017 / 0.274 -> 0.022 / 0.162 s, RtfSpansInOneParagraph 10,000 /
+//   100,000 0.012 / 0.177 -> 0.009 / 0.094 s.
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).

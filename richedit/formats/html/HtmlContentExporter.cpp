@@ -273,10 +273,86 @@ TdxHtmlContentExporter::~TdxHtmlContentExporter() {
   for (auto it = FObjectsToDelete.rbegin(); it != FObjectsToDelete.rend(); ++it) it->reset();
 }
 
-void TdxHtmlContentExporter::Export(TdxWebControlBase* AParent) {
+void TdxHtmlContentExporter::Export(TdxWebControlBase* AParent, TdxHtmlTextWriter* ABlockWriter) {
   const size_t depth = FControlStack.size();
   PushControl(AParent);
-  platform::TryFinally([&] { TdxDocumentModelExporter::Export(); }, [&] { PopTo(depth); });
+  FBlockWriter = ABlockWriter;
+  FBlockRootDepth = FControlStack.size();
+  platform::TryFinally(
+      [&] {
+        TdxDocumentModelExporter::Export();
+        WriteFinishedBlocks();
+      },
+      [&] {
+        PopTo(depth);
+        FBlockWriter = nullptr;
+      });
+}
+
+void TdxHtmlContentExporter::WriteFinishedBlocks() {
+  // A block is finished once the export is back at the root with nothing open inside it: an
+  // open list, table or paragraph keeps it.
+  if (FBlockWriter == nullptr || FControlStack.size() != FBlockRootDepth) return;
+  TdxWebControlBase* root = CurrentParent();
+  if (!root->HasControls()) return;
+  for (TdxWebControlBase* block : root->Controls().List()) {
+    if (block != FBegunParagraph) {
+      block->RenderControl(*FBlockWriter);
+      continue;
+    }
+    FBegunParagraph->RenderChildren(*FBlockWriter);
+    FBegunParagraph->RenderEndTag(*FBlockWriter);
+    FBegunParagraph = nullptr;
+  }
+  root->Controls().Clear();
+  // Every control made so far is inside the blocks just written.
+  FreeControlsBut({});
+}
+
+void TdxHtmlContentExporter::WriteFinishedParagraphPart() {
+  // Rendered a few dozen spans at a time, while their controls are still in the cache.
+  constexpr int32_t SpansPerWrite = 64;
+  if (FStreamedParagraph == nullptr || FControlStack.size() != FBlockRootDepth + 1 ||
+      CurrentParent() != FStreamedParagraph || FStreamedParagraph->Controls().Count() < SpansPerWrite)
+    return;
+  // The blocks before the paragraph are finished: a list before it was closed when it began.
+  TdxWebControlBase* root = FControlStack[FBlockRootDepth - 1];
+  for (TdxWebControlBase* block : root->Controls().List())
+    if (block != FStreamedParagraph) block->RenderControl(*FBlockWriter);
+  root->Controls().Clear();
+  root->Controls().Add(FStreamedParagraph);
+  if (FBegunParagraph != FStreamedParagraph) {
+    FStreamedParagraph->RenderBeginTag(*FBlockWriter);
+    FBegunParagraph = FStreamedParagraph;
+  }
+  TdxWebControlCollection& spans = FStreamedParagraph->Controls();
+  TdxWebControlBase* last = spans.Items(spans.Count() - 1);
+  TdxWebControlBase* kept = last == FLastCreatedTextControl ? last : nullptr;
+  for (TdxWebControlBase* span : spans.List())
+    if (span != kept) span->RenderControl(*FBlockWriter);
+  spans.Clear();
+  if (kept != nullptr) spans.Add(kept);
+  FreeControlsBut({FStreamedParagraph, kept});
+}
+
+void TdxHtmlContentExporter::FreeControlsBut(std::vector<TdxWebControlBase*> AKept) {
+  for (size_t i = 0; i < AKept.size(); ++i)
+    if (AKept[i] != nullptr && AKept[i]->HasControls())
+      for (TdxWebControlBase* child : AKept[i]->Controls().List()) AKept.push_back(child);
+  std::vector<std::unique_ptr<TdxWebControlBase>> kept;
+  // The newest go first, so that each child leaves its parent before the parent goes.
+  for (auto it = FObjectsToDelete.rbegin(); it != FObjectsToDelete.rend(); ++it)
+    if (std::find(AKept.begin(), AKept.end(), it->get()) != AKept.end())
+      kept.push_back(std::move(*it));
+    else
+      it->reset();
+  FObjectsToDelete.clear();
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) FObjectsToDelete.push_back(std::move(*it));
+  // No control left points at those freed: a bookmark left open ends past its anchor, off the
+  // control stack, which it would not have closed anyway; and no later text joins a span gone.
+  FExportedBookmarks.clear();
+  if (std::find(AKept.begin(), AKept.end(), FLastCreatedTextControl) == AKept.end())
+    FLastCreatedTextControl = nullptr;
 }
 
 TdxWebControlBase* TdxHtmlContentExporter::PopControl() {
@@ -386,6 +462,17 @@ bool HtmlListShowsLevelText(const TdxParagraph& AParagraph) {
   return around == u".";
 }
 
+// Whether a paragraph's spans may be written before it ends: it is long enough for that to
+// matter, and anchors no floating object, whose division goes before the paragraph's begin tag.
+bool IsStreamable(TdxPieceTable& APieceTable, const TdxParagraph& AParagraph) {
+  constexpr int32_t LongParagraphRuns = 256;
+  if (AParagraph.LastRunIndex() - AParagraph.FirstRunIndex() < LongParagraphRuns) return false;
+  for (int32_t i = AParagraph.FirstRunIndex(); i <= AParagraph.LastRunIndex(); ++i)
+    if (dynamic_cast<const TdxFloatingObjectAnchorRun*>(APieceTable.Runs()->GetItem(i)) != nullptr)
+      return false;
+  return true;
+}
+
 }  // namespace
 
 int32_t TdxHtmlContentExporter::ExportParagraph(TdxParagraph& AParagraph) {
@@ -400,6 +487,9 @@ int32_t TdxHtmlContentExporter::ExportParagraph(TdxParagraph& AParagraph) {
     TdxHtmlGenericControl* control = CreateParagraphControl(AParagraph);
     AddChildControl(CurrentParent(), control);
     PushControl(control);
+    if (FBlockWriter != nullptr && FControlStack.size() == FBlockRootDepth + 1 &&
+        IsStreamable(PieceTable(), AParagraph))
+      FStreamedParagraph = control;
     if (AParagraph.IsInList() && AParagraph.ShouldExportNumbering()) {
       // Lists as plain paragraphs: the marker text first, in the numbering's font, unreplaced
       // by entities beyond what HTML needs.
@@ -433,10 +523,12 @@ int32_t TdxHtmlContentExporter::ExportParagraph(TdxParagraph& AParagraph) {
       },
       [&] {
         FCurrentListLeftIndent = 0;
+        FStreamedParagraph = nullptr;
         PopTo(contentDepth - 1);
       });
   FLastCreatedTextControl = nullptr;
   if (exportsList && AParagraph.Index() == PieceTable().Paragraphs()->Count() - 1) CloseAllLists();
+  WriteFinishedBlocks();
   return AParagraph.Index();
 }
 
@@ -790,6 +882,7 @@ void TdxHtmlContentExporter::ExportTextRun(TdxTextRun& ARun) {
   const String text = htmlexport::PreprocessHtmlContentText(PieceTable().GetRunText(ARun.GetRunIndex()),
                                                             FOptions->TabMarker());
   ExportRunText(ARun, text);
+  WriteFinishedParagraphPart();
 }
 
 void TdxHtmlContentExporter::ExportEmptyParagraph(TdxTextRunBase& AParagraphMark) {
@@ -995,6 +1088,7 @@ int32_t TdxHtmlContentExporter::ExportTable(TdxTableInfo& ATableInfo) {
                          PopTo(depth);
                        });
   FLastCreatedTextControl = nullptr;
+  WriteFinishedBlocks();
   return result;
 }
 

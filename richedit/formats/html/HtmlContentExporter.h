@@ -78,8 +78,10 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   using TdxDocumentModelExporter::Export;
   void Export(platform::Stream&) override {}
   String ExportSaveMemory() override { return String(); }
-  // Exports the document into AParent.
-  void Export(TdxWebControlBase* AParent);
+  // Exports the document into AParent. With ABlockWriter, each paragraph or table finished
+  // directly under AParent is rendered to it at once and its controls let go, so that the page is
+  // never held whole as controls; AParent is left with what follows the last such block.
+  void Export(TdxWebControlBase* AParent, TdxHtmlTextWriter* ABlockWriter = nullptr);
 
  protected:
   void ExportDocument() override;
@@ -126,6 +128,14 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
     AParent->Controls().Add(AChild);
   }
   void PopTo(size_t ADepth);
+  // Renders the finished blocks under the root to the block writer and frees their controls,
+  // when no open element or list of the export still points into them.
+  void WriteFinishedBlocks();
+  // In a long paragraph directly under the root, the spans before the last (which the next text
+  // may still join) are rendered and freed as the paragraph goes, after its begin tag.
+  void WriteFinishedParagraphPart();
+  // Frees every control made but those given and what they hold.
+  void FreeControlsBut(std::vector<TdxWebControlBase*> AKept);
   // The document's pages as its layout counts them, asked once; 1 when nobody knows.
   int32_t DocumentPageCount();
   void AddFloatingObjectStyle(TdxFloatingObjectAnchorRun& ARun, TdxHtmlControl& AControl);
@@ -173,6 +183,12 @@ class TdxHtmlContentExporter : public TdxDocumentModelExporter {
   IdxScriptContainer* FScriptContainer;        // not owned
   std::vector<std::unique_ptr<TdxWebControlBase>> FObjectsToDelete;
   std::vector<TdxWebControlBase*> FControlStack;  // not owned
+  TdxHtmlTextWriter* FBlockWriter = nullptr;      // not owned
+  size_t FBlockRootDepth = 0;                     // the control stack's size with the root alone
+  // The paragraph being written whose spans may be written before it ends (long, under the
+  // root, nothing placed beside it), and that paragraph once its begin tag is written.
+  TdxHtmlGenericControl* FStreamedParagraph = nullptr;  // not owned
+  TdxHtmlGenericControl* FBegunParagraph = nullptr;     // not owned
   // For each table being written, how many of the rows before each row hold only cells that
   // continue a merge from above: such a row is not written (an empty "tr" under a row span is a
   // row other readers drop or refuse), and the spans over it count one row less.

@@ -50,6 +50,36 @@ class TdxStreamHtmlOutput : public TdxHtmlOutput {
   String FBuffer;
 };
 
+// The body's content, its blocks rendered while the document was walked (before the head, whose
+// style element needs every class the content registers) and written out where the content
+// stands. They were rendered at the indent the body's content has and at the start of a line;
+// what the content writer left unwritten follows as controls.
+class TdxRenderedContentControl : public TdxEmptyWebControl {
+ public:
+  explicit TdxRenderedContentControl(int32_t AIndent) : FIndent(AIndent), FBlockWriter(FBlocks) {
+    FBlockWriter.SetIndent(AIndent);
+    FBlockWriter.SetTabsPending(true);
+  }
+  TdxHtmlTextWriter& BlockWriter() { return FBlockWriter; }
+  void Render(TdxHtmlTextWriter& AWriter) override {
+    if (AWriter.Indent() != FIndent || !AWriter.TabsPending())
+      throw platform::InvalidOperationException(u"The page's content was rendered at another indent");
+    const String& text = FBlocks.Text();
+    // In blocks, as the stream output encodes them, rather than one copy of the whole page.
+    constexpr size_t Block = 4096;
+    for (size_t start = 0; start < text.size(); start += Block)
+      AWriter.InnerWriter().Write(StringView(text).substr(start, Block));
+    if (!text.empty()) AWriter.SetTabsPending(FBlockWriter.TabsPending());
+    FBlocks.MutableText() = String();
+    RenderChildren(AWriter);
+  }
+
+ private:
+  int32_t FIndent;
+  TdxStringHtmlOutput FBlocks;
+  TdxHtmlTextWriter FBlockWriter;
+};
+
 std::unique_ptr<TdxFileDialogFilter> GHtmlExportFilter;
 
 }  // namespace
@@ -154,8 +184,10 @@ void TdxHtmlExporter::ExportToTextWriter(TdxHtmlOutput& AWriter) {
   platform::TryFinally(
       [&] {
         TdxHtmlContentExporter content(&model, FOptions, FImageRepository.get(), FStyleControl.get());
-        auto data = std::make_unique<TdxEmptyWebControl>();
-        content.Export(data.get());
+        // The body's content sits inside body alone, or inside html and body.
+        const int32_t contentIndent = FOptions->ExportRootTag() == TdxExportRootTag::Body ? 1 : 2;
+        auto data = std::make_unique<TdxRenderedContentControl>(contentIndent);
+        content.Export(data.get(), &data->BlockWriter());
         TdxEmptyWebControl* dataControl = data.get();
         auto body = std::make_unique<TdxHtmlGenericControl>(TdxHtmlTextWriterTag::Body, std::move(data));
         if (const TdxAlphaColor color = model.DocumentProperties()->PageBackColor(); color != 0)

@@ -185,6 +185,9 @@ class TdxHtmlTextWriter {
 
   int32_t Indent() const { return FIndentLevel; }
   void SetIndent(int32_t AValue) { FIndentLevel = AValue < 0 ? 0 : AValue; }
+  // Whether the next text starts a line and gets the indent first.
+  bool TabsPending() const { return FTabsPending; }
+  void SetTabsPending(bool AValue) { FTabsPending = AValue; }
   TdxHtmlOutput& InnerWriter() const { return *FWriter; }
   void Flush() { FWriter->Flush(); }
 

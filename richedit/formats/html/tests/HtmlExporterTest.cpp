@@ -511,6 +511,164 @@ TEST_F(HtmlContentExport, BookmarksStayOutsideHyperlinks) {
 
 namespace {
 
+// The body's content as the content writer builds it, rendered at the indent a page gives it:
+// from the whole tree of controls, or written block by block as each block is finished. The
+// number of controls the root still holds afterwards goes to ALeftUnder.
+std::string ContentText(TdxDocumentModel& AModel, bool AByBlocks, int32_t& ALeftUnder) {
+  TdxHtmlDocumentExporterOptions options;
+  TdxStyleWebControl styles;
+  TdxServiceBasedImageRepository images(&AModel, String(), String());
+  TdxHtmlContentExporter content(&AModel, &options, &images, &styles);
+  TdxStringHtmlOutput output;
+  TdxHtmlTextWriter writer(output);
+  writer.SetIndent(2);
+  writer.SetTabsPending(true);
+  TdxEmptyWebControl root;
+  content.Export(&root, AByBlocks ? &writer : nullptr);
+  ALeftUnder = root.HasControls() ? root.Controls().Count() : 0;
+  root.RenderControl(writer);
+  return platform::ToUtf8(output.Text());
+}
+
+}  // namespace
+
+// The content writer writes each paragraph or table as soon as it is finished and lets its
+// controls go; what it writes is what the whole tree renders, whatever stays open across blocks.
+TEST_F(HtmlContentExport, BlocksWrittenAsTheyFinishMatchTheWholeTree) {
+  const char* const pages[] = {
+      "<p>one</p><p>two <b>bold</b></p><ol><li>a</li><li>b<ol><li>c</li></ol></li></ol><p>after</p>"
+      "<ul><li>x</li></ul>",
+      "<table border=1><tr><td rowspan=2>m</td><td>x<table><tr><td>in</td></tr></table></td></tr>"
+      "<tr><td>y</td></tr></table><p>t</p><table><tr><td>last</td></tr></table>",
+      "<p><a href='http://e/x'>link</a> and <a name='mark'>marked</a></p><h1>head</h1><p>x<br>y</p>",
+      "<div title=header><p>top</p></div><p>text<a class=sdfootnoteanc name=sdfootnote1anc "
+      "href='#sdfootnote1sym'><sup>1</sup></a></p><div id=sdfootnote1><p><a class=sdfootnotesym "
+      "name=sdfootnote1sym href='#sdfootnote1anc'>1</a>note</p></div><div title=footer><p>bottom</p></div>",
+      "<p>before</p><div style='position:absolute;left:10px;top:10px;width:100px;height:50px'>"
+      "<p>box</p></div><p>anchor</p><p>end</p>"};
+  // Long paragraphs are written a few dozen spans at a time: runs that differ in what the page
+  // does not show (their language) share a span across those writes; links, bookmarks, note
+  // references and breaks stand among them; a frame anchored inside one keeps its paragraph
+  // whole, since its division goes before the paragraph.
+  std::string spans, frame;
+  for (int32_t i = 0; i < 300; ++i) {
+    spans += i % 3 == 2 ? "<b>b" + std::to_string(i) + "</b>"
+                        : "<span lang=" + std::string(i % 3 ? "ru" : "en") + ">s</span>";
+    if (i % 97 == 0)
+      spans +=
+          "<a href='http://e/" + std::to_string(i) + "'>link</a><a name=m" + std::to_string(i) + ">m</a><br>";
+    if (i == 150)
+      frame = spans + "<span style='position:absolute;left:5px;top:5px;width:50px;height:20px'>frame</span>";
+  }
+  const std::string longPages[] = {
+      "<p>first</p><p>" + spans + "</p><p>" + spans + "</p><ol><li>x</li></ol><p>" + spans + "</p>",
+      "<p>" + spans + "<a class=sdfootnoteanc name=sdfootnote1anc href='#sdfootnote1sym'><sup>1</sup></a>" +
+          spans +
+          "</p><div id=sdfootnote1><p><a class=sdfootnotesym name=sdfootnote1sym "
+          "href='#sdfootnote1anc'>1</a>n</p></div>",
+      "<p>" + frame + spans + "</p><p>after</p>"};
+  std::vector<std::string> all(std::begin(pages), std::end(pages));
+  all.insert(all.end(), std::begin(longPages), std::end(longPages));
+  for (const std::string& page : all) {
+    FModel = std::make_unique<TdxDocumentModel>();
+    AddDocumentFormatServices(*FModel);
+    Load(page);
+    int32_t leftInTree = 0, leftByBlocks = 0;
+    const std::string tree = ContentText(*FModel, false, leftInTree);
+    EXPECT_EQ(ContentText(*FModel, true, leftByBlocks), tree) << page;
+    EXPECT_GT(leftInTree, 1) << page;
+    EXPECT_EQ(leftByBlocks, 0) << page;
+  }
+
+  // A hyperlink and bookmarks that run on over several paragraphs, an empty paragraph between,
+  // and a long paragraph whose runs differ by turns in what the page does not show (proofing),
+  // so that two runs share a span across the writes of its spans, with a link and a bookmark
+  // that starts in it and ends in the next.
+  FModel = std::make_unique<TdxDocumentModel>();
+  AddDocumentFormatServices(*FModel);
+  std::vector<TRun> runs;
+  const TCharSetter kinds[] = {nullptr, [](TdxCharacterFormattingInfo& F) { F.SetNoProof(true); },
+                               [](TdxCharacterFormattingInfo& F) { F.SetFontBold(true); },
+                               [](TdxCharacterFormattingInfo& F) {
+                                 F.SetFontBold(true);
+                                 F.SetNoProof(true);
+                               }};
+  for (int32_t i = 0; i < 400; ++i) runs.push_back({u"r" + platform::IntToStr(i) + u" ", kinds[i % 4]});
+  Build({{{u"first link"}}, {}, {{u"goes on here"}}, runs, {{u"and ends"}}, {{u"after"}}});
+  TdxHyperlinkInfo info;
+  info.SetNavigateUri(u"http://example.com/");
+  Main().CreateHyperlink(6, 20, info);
+  Main().CreateBookmark(2, 16, u"across");
+  Main().CreateBookmark(12, 20, u"later");
+  Main().CreateBookmark(1800, 150, u"long");
+  Main().CreateHyperlink(800, 30, info);
+  int32_t leftInTree = 0, leftByBlocks = 0;
+  const std::string tree = ContentText(*FModel, false, leftInTree);
+  EXPECT_NE(tree.find("<a name=\"across\">"), std::string::npos) << tree;
+  EXPECT_NE(tree.find(">r4 r5 </span>"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("<a name=\"long\">"), std::string::npos) << tree;
+  EXPECT_EQ(ContentText(*FModel, true, leftByBlocks), tree);
+  EXPECT_EQ(leftByBlocks, 0);
+}
+
+namespace {
+
+// A picture store that notes what of the page was written when a picture was asked for.
+class TdxWrittenSoFar : public IdxOfficeImageRepository {
+ public:
+  explicit TdxWrittenSoFar(const TdxStringHtmlOutput& AOutput) : FOutput(AOutput) {}
+  String GetImageSource(const TdxOfficeImage*) override {
+    Written.push_back(platform::ToUtf8(FOutput.Text()));
+    return u"p.png";
+  }
+  std::vector<std::string> Written;
+
+ private:
+  const TdxStringHtmlOutput& FOutput;
+};
+
+}  // namespace
+
+// A long paragraph is written as it goes, not held whole until it ends: by the picture in its
+// middle, the text before the picture is on the page already, and the picture's span not yet.
+TEST_F(HtmlContentExport, ALongParagraphIsWrittenAsItGoes) {
+  std::vector<TRun> runs;
+  for (int32_t i = 0; i < 600; ++i)
+    runs.push_back({u"w" + platform::IntToStr(i) + u" ",
+                    i % 2
+                        ? static_cast<TCharSetter>([](TdxCharacterFormattingInfo& F) { F.SetFontBold(true); })
+                        : nullptr});
+  Build({{{u"first"}}, runs});
+  int32_t before = 0;
+  for (int32_t i = 0; i < 400; ++i) before += static_cast<int32_t>(platform::IntToStr(i).size()) + 2;
+  const std::unique_ptr<TdxOfficeImage> png = Png();
+  InsertInlinePicture(&Main(), ParagraphAt(1).LogPosition() + before, *png);
+
+  TdxHtmlDocumentExporterOptions options;
+  TdxStyleWebControl styles;
+  TdxStringHtmlOutput output;
+  TdxWrittenSoFar pictures(output);
+  TdxHtmlContentExporter content(FModel.get(), &options, &pictures, &styles);
+  TdxHtmlTextWriter writer(output);
+  writer.SetIndent(2);
+  writer.SetTabsPending(true);
+  TdxEmptyWebControl root;
+  content.Export(&root, &writer);
+  root.RenderControl(writer);
+  ASSERT_EQ(pictures.Written.size(), 1u);
+  const std::string& soFar = pictures.Written[0];
+  EXPECT_NE(soFar.find(">first</span></p>"), std::string::npos) << soFar;
+  EXPECT_NE(soFar.find("w300 "), std::string::npos) << soFar;
+  EXPECT_EQ(soFar.find("p.png"), std::string::npos) << soFar;
+  const std::string page = platform::ToUtf8(output.Text());
+  EXPECT_LT(page.find("w399 "), page.find("p.png")) << page;
+  EXPECT_LT(page.find("p.png"), page.find("w400 ")) << page;
+  EXPECT_EQ(Count(page, "<p"), 2u) << page;
+  EXPECT_EQ(Count(page, "</p>"), 2u) << page;
+}
+
+namespace {
+
 // The pixels of each embedded PNG of the page, in page order.
 std::vector<platform::Bitmap> EmbeddedPictures(const std::string& APage) {
   std::vector<platform::Bitmap> result;

@@ -858,3 +858,46 @@ TEST(TdxRandomTableLayout, RowsAfterOneEndingBelowThePageEndWithIt) {
     ExpectDrawnInsideTheirCells(document, 2);
   }
 }
+
+// A merge's first cell whose lines run on beside the row it continues into, where that row's other
+// cells each hold a nested table and one has a top margin deeper than the page: those cells go on
+// to the next page with nothing on the first, and their row keeps its place there, empty beside
+// the merge's lines, which lie inside the merge's part. The row once left the first page whole, and
+// the merge's part there ended at the row above, over its lines.
+TEST(TdxRandomTableLayout, ARowGoingOnBesideAMergesLinesKeepsItsPlaceUnderThem) {
+  const std::pair<int32_t, int32_t> cases[] = {{2, 20000}, {5, std::numeric_limits<int32_t>::max()}};
+  for (const auto& [mergeLines, margin] : cases) {
+    SCOPED_TRACE(std::to_string(mergeLines) + " lines in the merge, a top margin of " +
+                 std::to_string(margin));
+    // before | the merge's lines | r | s ; (continued) | n0, its cell's empty last paragraph | d0, the
+    // same ; after.
+    String text = u"before";
+    for (int32_t l = 0; l < mergeLines; ++l) text += u"\rm" + platform::IntToStr(l);
+    text += u"\rr\rs\rc\rn0\r\rd0\r\rafter";
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    const int32_t r = mergeLines + 1;  // the line beside the merge
+    const int32_t n = r + 3;           // the first nested table's paragraph
+    const int32_t first[2][3] = {{1, r, r + 1}, {r + 2, n, n + 2}};
+    const int32_t last[2][3] = {{r - 1, r, r + 1}, {r + 2, n + 1, n + 3}};
+    auto* table = new TdxTable(&main, nullptr, 2, 3);
+    for (int32_t row = 0; row < 2; ++row)
+      for (int32_t c = 0; c < 3; ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(row)->Cells()->Items(c),
+                                                      first[row][c], last[row][c]);
+    main.Tables()->Add(table);
+    table->Rows()->Items(0)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    for (int32_t c = 1; c < 3; ++c) {
+      auto* nested = new TdxTable(&main, table->Rows()->Items(1)->Cells()->Items(c), 1, 1);
+      const int32_t paragraph = first[1][c];
+      main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), paragraph,
+                                                    paragraph);
+      main.Tables()->Add(nested);
+    }
+    TdxMarginUnitBase& top = *table->Rows()->Items(1)->Cells()->Items(2)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(margin);
+    ExpectDrawnInsideTheirCells(document, 2);
+  }
+}

@@ -901,3 +901,79 @@ TEST(TdxRandomTableLayout, ARowGoingOnBesideAMergesLinesKeepsItsPlaceUnderThem) 
     ExpectDrawnInsideTheirCells(document, 2);
   }
 }
+
+// A row whose first cell holds a nested table with a top margin deeper than the page, and whose
+// second cell begins a merge: the first cell goes on to the next page with nothing on this one, and
+// the merge's first cell, laid out after it from the row's top here, keeps its lines inside its
+// part on this page, whether the table is a top-level one or itself nested in a cell. The part was
+// cut at the row's top when the first cell went on, and the merge's lines below the cut were drawn
+// nowhere.
+TEST(TdxRandomTableLayout, AMergeBesideACellGoneOnKeepsItsLinesInItsPart) {
+  struct TCase {
+    int32_t RowsAbove, MergeLines, NestedCells;
+    bool InACell;
+  };
+  for (const TCase& c : {TCase{1, 4, 1, false}, TCase{2, 3, 2, false}, TCase{1, 4, 2, true}}) {
+    SCOPED_TRACE(std::to_string(c.RowsAbove) + " rows above, " + std::to_string(c.MergeLines) +
+                 " lines in the merge, " + std::to_string(c.NestedCells) + " nested cells" +
+                 (c.InACell ? ", the table in a cell" : ""));
+    // The rows above: t | u ; the nested cells, their cell's empty last paragraph | the merge's lines ;
+    // x | (continued) ; (in a cell: the empty paragraph that ends the cell holding the table) after.
+    String text;
+    int32_t count = 0;
+    const auto add = [&](const String& AText) {
+      text += (count > 0 ? u"\r" : u"") + AText;
+      return count++;
+    };
+    std::vector<std::pair<int32_t, int32_t>> cells;  // each cell's first and last paragraph, row by row
+    for (int32_t r = 0; r < c.RowsAbove; ++r)
+      for (const char16_t* line : {u"t", u"u"}) {
+        const int32_t p = add(line);
+        cells.emplace_back(p, p);
+      }
+    const int32_t nestedFirst = count;
+    for (int32_t n = 0; n < c.NestedCells; ++n) add(u"n" + platform::IntToStr(n));
+    cells.emplace_back(nestedFirst, add(u""));
+    const int32_t mergeFirst = count;
+    for (int32_t l = 0; l < c.MergeLines; ++l) add(u"m" + platform::IntToStr(l));
+    cells.emplace_back(mergeFirst, count - 1);
+    for (const char16_t* line : {u"x", u"c"}) {
+      const int32_t p = add(line);
+      cells.emplace_back(p, p);
+    }
+    const int32_t outerEnd = c.InACell ? add(u"") : -1;
+    add(u"after");
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    TdxTableCell* outerCell = nullptr;
+    if (c.InACell) {
+      auto* outer = new TdxTable(&main, nullptr, 1, 1);
+      outerCell = outer->Rows()->Items(0)->Cells()->Items(0);
+      main.TableCellsManager()->InitializeTableCell(outerCell, 0, outerEnd);
+      main.Tables()->Add(outer);
+    }
+    const int32_t rows = c.RowsAbove + 2;
+    auto* table = new TdxTable(&main, outerCell, rows, 2);
+    for (int32_t r = 0; r < rows; ++r)
+      for (int32_t cell = 0; cell < 2; ++cell) {
+        const auto& [firstParagraph, lastParagraph] = cells[static_cast<size_t>(2 * r + cell)];
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(cell),
+                                                      firstParagraph, lastParagraph);
+      }
+    main.Tables()->Add(table);
+    table->Rows()->Items(c.RowsAbove)->Cells()->Items(1)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(c.RowsAbove + 1)->Cells()->Items(1)->SetVerticalMerging(TdxMergingState::Continue);
+    auto* nested =
+        new TdxTable(&main, table->Rows()->Items(c.RowsAbove)->Cells()->Items(0), 1, c.NestedCells);
+    for (int32_t n = 0; n < c.NestedCells; ++n)
+      main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(n),
+                                                    nestedFirst + n, nestedFirst + n);
+    main.Tables()->Add(nested);
+    // The last nested cell's margin: 20000 twips, far over the page's 985.
+    TdxMarginUnitBase& top =
+        *nested->Rows()->Items(0)->Cells()->Items(c.NestedCells - 1)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(20000);
+    ExpectDrawnInsideTheirCells(document, 2);
+  }
+}

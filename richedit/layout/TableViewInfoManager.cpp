@@ -550,11 +550,55 @@ void TdxTableViewInfoManager::RemoveAllInvalidRowsOnColumnOverfull(int32_t AFirs
   SetCurrentTableCellViewInfo(nullptr);
 }
 
+namespace {
+
+// Whether the row of ACell, or the last row of the part APart, has an exact height: its lines may
+// run on below it by design.
+bool EndsInExactRow(const TdxTableCellViewInfo& ACell, const TdxTableViewInfo& APart,
+                    const TdxTable& ATable) {
+  const auto exact = [](const TdxTableRow* ARow) {
+    return ARow != nullptr && ARow->Height().Type() == TdxHeightUnitType::Exact;
+  };
+  const int32_t last = APart.BottomRowIndex();
+  return exact(ACell.Cell()->Row()) ||
+         (last >= 0 && last < ATable.Rows()->Count() && exact(ATable.Rows()->Items(last)));
+}
+
+// The lowest bottom of the lines in APart's column of the cells that go on from it to the next part
+// (those ending at its last anchor), nested tables' lines among them; INT32_MIN for none.
+int32_t LowestLineGoingOn(const TdxTableViewInfo& APart, const TdxTable& ATable) {
+  const TdxColumn* column = APart.TopLevelColumn();
+  const int32_t lastAnchor = APart.Anchors().Count() - 1;
+  int32_t result = INT32_MIN;
+  if (!column || lastAnchor < 1) return result;
+  const TdxRowCollection& rows = column->Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    const TdxRow& row = *rows.Items(r);
+    if (row.Bounds().Bottom <= result) continue;
+    for (const TdxTableCellViewInfo* cell = row.GetCellViewInfo(); cell != nullptr;
+         cell = cell->TableViewInfo() ? cell->TableViewInfo()->ParentTableCellViewInfo() : nullptr)
+      if (cell->TableViewInfo() == &APart) {
+        if (cell->BottomAnchorIndex() == lastAnchor && !EndsInExactRow(*cell, APart, ATable))
+          result = row.Bounds().Bottom;
+        break;
+      }
+  }
+  return result;
+}
+
+}  // namespace
+
 void TdxTableViewInfoManager::FixColumnOverflow() {
   for (TdxTableViewInfo* viewInfo : FTableViewInfos) {
     TdxTableCellVerticalAnchor* last = viewInfo->Anchors().Last();
     if (!last || !viewInfo->Column()) continue;
     const int32_t bottom = viewInfo->Column()->Bounds().Bottom;
+    // A part the table goes on from ends below the lines of the cells going on with it: a merge's
+    // first cell laid out beside a cell of its row that had already gone on to the next column
+    // keeps its lines here, below where the row's part was cut.
+    if (viewInfo->NextTableViewInfo())
+      last->SetVerticalPosition(
+          std::max(last->VerticalPosition(), std::min(LowestLineGoingOn(*viewInfo, *FTable), bottom)));
     // A row ending below the column (under a top margin deeper than the page) is followed there by
     // separators not laid out, left at the column's top as the part's copy put them: they go down
     // to it, so that no row after it ends above its top, a merge's first cell above them with it.

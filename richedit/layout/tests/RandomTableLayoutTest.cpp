@@ -858,3 +858,122 @@ TEST(TdxRandomTableLayout, RowsAfterOneEndingBelowThePageEndWithIt) {
     ExpectDrawnInsideTheirCells(document, 2);
   }
 }
+
+// A merge's first cell whose lines run on beside the row it continues into, where that row's other
+// cells each hold a nested table and one has a top margin deeper than the page: those cells go on
+// to the next page with nothing on the first, and their row keeps its place there, empty beside
+// the merge's lines, which lie inside the merge's part. The row once left the first page whole, and
+// the merge's part there ended at the row above, over its lines.
+TEST(TdxRandomTableLayout, ARowGoingOnBesideAMergesLinesKeepsItsPlaceUnderThem) {
+  const std::pair<int32_t, int32_t> cases[] = {{2, 20000}, {5, std::numeric_limits<int32_t>::max()}};
+  for (const auto& [mergeLines, margin] : cases) {
+    SCOPED_TRACE(std::to_string(mergeLines) + " lines in the merge, a top margin of " +
+                 std::to_string(margin));
+    // before | the merge's lines | r | s ; (continued) | n0, its cell's empty last paragraph | d0, the
+    // same ; after.
+    String text = u"before";
+    for (int32_t l = 0; l < mergeLines; ++l) text += u"\rm" + platform::IntToStr(l);
+    text += u"\rr\rs\rc\rn0\r\rd0\r\rafter";
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    const int32_t r = mergeLines + 1;  // the line beside the merge
+    const int32_t n = r + 3;           // the first nested table's paragraph
+    const int32_t first[2][3] = {{1, r, r + 1}, {r + 2, n, n + 2}};
+    const int32_t last[2][3] = {{r - 1, r, r + 1}, {r + 2, n + 1, n + 3}};
+    auto* table = new TdxTable(&main, nullptr, 2, 3);
+    for (int32_t row = 0; row < 2; ++row)
+      for (int32_t c = 0; c < 3; ++c)
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(row)->Cells()->Items(c),
+                                                      first[row][c], last[row][c]);
+    main.Tables()->Add(table);
+    table->Rows()->Items(0)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
+    for (int32_t c = 1; c < 3; ++c) {
+      auto* nested = new TdxTable(&main, table->Rows()->Items(1)->Cells()->Items(c), 1, 1);
+      const int32_t paragraph = first[1][c];
+      main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), paragraph,
+                                                    paragraph);
+      main.Tables()->Add(nested);
+    }
+    TdxMarginUnitBase& top = *table->Rows()->Items(1)->Cells()->Items(2)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(margin);
+    ExpectDrawnInsideTheirCells(document, 2);
+  }
+}
+
+// A row whose first cell holds a nested table with a top margin deeper than the page, and whose
+// second cell begins a merge: the first cell goes on to the next page with nothing on this one, and
+// the merge's first cell, laid out after it from the row's top here, keeps its lines inside its
+// part on this page, whether the table is a top-level one or itself nested in a cell. The part was
+// cut at the row's top when the first cell went on, and the merge's lines below the cut were drawn
+// nowhere.
+TEST(TdxRandomTableLayout, AMergeBesideACellGoneOnKeepsItsLinesInItsPart) {
+  struct TCase {
+    int32_t RowsAbove, MergeLines, NestedCells;
+    bool InACell;
+  };
+  for (const TCase& c : {TCase{1, 4, 1, false}, TCase{2, 3, 2, false}, TCase{1, 4, 2, true}}) {
+    SCOPED_TRACE(std::to_string(c.RowsAbove) + " rows above, " + std::to_string(c.MergeLines) +
+                 " lines in the merge, " + std::to_string(c.NestedCells) + " nested cells" +
+                 (c.InACell ? ", the table in a cell" : ""));
+    // The rows above: t | u ; the nested cells, their cell's empty last paragraph | the merge's lines ;
+    // x | (continued) ; (in a cell: the empty paragraph that ends the cell holding the table) after.
+    String text;
+    int32_t count = 0;
+    const auto add = [&](const String& AText) {
+      text += (count > 0 ? u"\r" : u"") + AText;
+      return count++;
+    };
+    std::vector<std::pair<int32_t, int32_t>> cells;  // each cell's first and last paragraph, row by row
+    for (int32_t r = 0; r < c.RowsAbove; ++r)
+      for (const char16_t* line : {u"t", u"u"}) {
+        const int32_t p = add(line);
+        cells.emplace_back(p, p);
+      }
+    const int32_t nestedFirst = count;
+    for (int32_t n = 0; n < c.NestedCells; ++n) add(u"n" + platform::IntToStr(n));
+    cells.emplace_back(nestedFirst, add(u""));
+    const int32_t mergeFirst = count;
+    for (int32_t l = 0; l < c.MergeLines; ++l) add(u"m" + platform::IntToStr(l));
+    cells.emplace_back(mergeFirst, count - 1);
+    for (const char16_t* line : {u"x", u"c"}) {
+      const int32_t p = add(line);
+      cells.emplace_back(p, p);
+    }
+    const int32_t outerEnd = c.InACell ? add(u"") : -1;
+    add(u"after");
+    TTallRowDocument document(text);
+    TdxPieceTable& main = document.main;
+    TdxTableCell* outerCell = nullptr;
+    if (c.InACell) {
+      auto* outer = new TdxTable(&main, nullptr, 1, 1);
+      outerCell = outer->Rows()->Items(0)->Cells()->Items(0);
+      main.TableCellsManager()->InitializeTableCell(outerCell, 0, outerEnd);
+      main.Tables()->Add(outer);
+    }
+    const int32_t rows = c.RowsAbove + 2;
+    auto* table = new TdxTable(&main, outerCell, rows, 2);
+    for (int32_t r = 0; r < rows; ++r)
+      for (int32_t cell = 0; cell < 2; ++cell) {
+        const auto& [firstParagraph, lastParagraph] = cells[static_cast<size_t>(2 * r + cell)];
+        main.TableCellsManager()->InitializeTableCell(table->Rows()->Items(r)->Cells()->Items(cell),
+                                                      firstParagraph, lastParagraph);
+      }
+    main.Tables()->Add(table);
+    table->Rows()->Items(c.RowsAbove)->Cells()->Items(1)->SetVerticalMerging(TdxMergingState::Restart);
+    table->Rows()->Items(c.RowsAbove + 1)->Cells()->Items(1)->SetVerticalMerging(TdxMergingState::Continue);
+    auto* nested =
+        new TdxTable(&main, table->Rows()->Items(c.RowsAbove)->Cells()->Items(0), 1, c.NestedCells);
+    for (int32_t n = 0; n < c.NestedCells; ++n)
+      main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(n),
+                                                    nestedFirst + n, nestedFirst + n);
+    main.Tables()->Add(nested);
+    // The last nested cell's margin: 20000 twips, far over the page's 985.
+    TdxMarginUnitBase& top =
+        *nested->Rows()->Items(0)->Cells()->Items(c.NestedCells - 1)->Properties()->CellMargins()->Top();
+    top.SetType(TdxWidthUnitType::ModelUnits);
+    top.SetValue(20000);
+    ExpectDrawnInsideTheirCells(document, 2);
+  }
+}

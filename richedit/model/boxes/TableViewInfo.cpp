@@ -742,6 +742,21 @@ bool HoldsContent(const TdxTableCellViewInfo& ACell, const TdxColumn* ATopLevelC
   return false;
 }
 
+// Whether a text row of ACell, or of a table nested in it, reaches below ATop: a merge's first cell
+// runs its lines on beside the rows it spans.
+bool HoldsContentBelow(const TdxTableCellViewInfo& ACell, const TdxColumn* ATopLevelColumn, int32_t ATop) {
+  if (ATopLevelColumn == nullptr) return false;
+  const TdxRowCollection& rows = ATopLevelColumn->Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    const TdxRow& row = *rows.Items(r);
+    if (row.Bounds().Bottom <= ATop) continue;
+    for (const TdxTableCellViewInfo* cell = row.GetCellViewInfo(); cell != nullptr;
+         cell = cell->TableViewInfo() ? cell->TableViewInfo()->ParentTableCellViewInfo() : nullptr)
+      if (cell == &ACell) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TdxTableViewInfo::RemoveEmptyCells() {
@@ -752,9 +767,15 @@ void TdxTableViewInfo::RemoveEmptyCells() {
     // A cell whose first text row went on to the next column leaves nothing in this part, and its
     // row goes on there whole; but a cell of the row that starts its text higher (a cell of less
     // padding beside one of more) may have rows here already, which would be lost with the row.
+    // So too a merge's first cell from a row above whose lines run on here beside the empty cells:
+    // without the row its part would end above them, and they would be drawn nowhere.
+    const TdxTableCellVerticalAnchor* top = FAnchors->GetItem(i);
     const bool keepsContent =
         std::any_of(row->Cells().begin(), row->Cells().end(), [&](const TdxTableCellViewInfo* ACell) {
-          return ACell->TopAnchorIndex() == i && !ACell->EmptyCell() && HoldsContent(*ACell, topLevelColumn);
+          if (ACell->EmptyCell()) return false;
+          if (ACell->TopAnchorIndex() == i) return HoldsContent(*ACell, topLevelColumn);
+          return ACell->TopAnchorIndex() < i && top != nullptr &&
+                 HoldsContentBelow(*ACell, topLevelColumn, top->VerticalPosition());
         });
     if (keepsContent) continue;
     RemoveRowsFromIndex(i);

@@ -804,8 +804,6 @@ bool TdxParagraphBoxFormatter::HasActualParagraphFrameProperties(TdxParagraph* A
 }
 
 void TdxParagraphBoxFormatter::FormatNextRow(TdxFormattingProcessResult& AResult) {
-  // The text may have changed since the last row.
-  FNoteReferencePositions.Clear();
   for (;;) {
     const TdxStateContinueFormatResult result = State()->ContinueFormat();
     if (FReturnWhenComplete && FForceFormattingComplete) {

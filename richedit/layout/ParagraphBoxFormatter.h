@@ -339,7 +339,7 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   // The paragraph's merged frame properties when they describe a paragraph frame, else nil.
   std::unique_ptr<TdxMergedFrameProperties> GetActualParagraphFrameProperties(TdxParagraph* AParagraph) const;
   bool HasActualParagraphFrameProperties(TdxParagraph* AParagraph) const;
-  TdxBoxFormatterStateBase* GetState(TdxParagraphBoxFormatterState AType) const;
+  TdxBoxFormatterStateBase* GetState(TdxParagraphBoxFormatterState AType);
   int32_t ContinueFromParagraphIndex() const { return FContinueFromParagraphIndex; }
 
   // Syllables.
@@ -375,7 +375,7 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   void RollbackUnapprovedFloatingObjects();
 
  protected:
-  void CreateStates();
+  std::unique_ptr<TdxBoxFormatterStateBase> CreateState(TdxParagraphBoxFormatterState AType);
 
  private:
   TdxRowsController* FRowsController;  // not owned

@@ -40,7 +40,11 @@
 //   took 64 KB), print 2.84 -> 1.99 s; 2,000: 137 -> 12 MB. Our DOC read back 0.050 / 0.90 ->
 //   0.043 / 0.61 s at 2,000 / 20,000 (each note character looked for its place in the list of
 //   the references from the first, each freed note searched the model's list of parts, and the
-//   reader kept every step of the load to its end), peak 131 -> 118 MB.
+//   reader kept every step of the load to its end), peak 131 -> 118 MB. Print 0.063 / 0.81 to
+//   0.91 s (13 to 16.3 times) -> 0.055 to 0.064 / 0.70 to 0.76 s: each reference was numbered by
+//   its run's start, found by a walk from its paragraph's start at each row and after each note's
+//   own mark, and each note's small layout made all the formatters' states (57 and 20
+//   allocations a note).
 // - ExactRowHeights 10,000 (8,770 pages while each row was taller than the one before): print
 //   5.46 -> 1.43 s (a copied table reset its rows after each row's properties); 1,000 (225 pages)
 //   0.12 / 0.09 s. With the heights repeated every 1,000 rows (432 / 4,316 pages): print 0.10 /
@@ -51,6 +55,9 @@
 //   2.39 s, the HTML reload 0.23 / 2.2 s) and Paragraphs 10,000 / 100,000 (218 / 2,170 pages;
 //   print 0.49 / 5.4 s, the HTML reload 0.34 / 2.8 s): their cost per page and per paragraph
 //   stays, at about 2 ms a printed page and 30 us a paragraph of our HTML read back.
+//   DocVariableLines' load 0.042 / 0.55 s (11 to 15.7 times) -> 0.021 to 0.035 / 0.24 s: the
+//   update's second pass put the 80,000 lines in again, with the undo steps of the first and both
+//   copies alive at once.
 // - DocVariableInNotes 10 / 100 notes (print 2.35 / 2.52 s) and DocVariableInHeader 20 / 200 fields
 //   (print 0.51 / 2.25 s, 21 pages): the print copy's update adds at most 2^20 characters over
 //   every story together, so the larger size shows no more; the fixtures of 100 notes and 200

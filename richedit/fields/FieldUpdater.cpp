@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -352,9 +353,14 @@ bool TdxFieldUpdater::ReplaceResult(TdxField* AField, TdxCalculatedFieldValue& A
   const bool plain =
       !AValue.IsDocumentModelValue() && !AValue.Options().Contains(TdxFieldResultOption::MergeFormat);
   const String& text = AValue.Text();
-  const bool unchanged = plain && (text.empty() ? result.Start() == result.End()
-                                                : result.End() == result.Start() + 1 &&
-                                                      FPieceTable.GetRunText(result.Start()) == text);
+  const bool unchanged = plain && ((text.empty() ? result.Start() == result.End()
+                                                 : result.End() == result.Start() + 1 &&
+                                                       FPieceTable.GetRunText(result.Start()) == text) ||
+                                   RepeatsLastPass(*AField, text));
+  if (unchanged && FPassResults && FLastPassResults) {
+    const auto last = FLastPassResults->find(AField);
+    if (last != FLastPassResults->end()) (*FPassResults)[AField] = last->second;
+  }
   if (unchanged && !AField->IsCodeView()) return false;
   if (!unchanged && !TakeResultGrowth(*AField, AValue)) return false;
   if (!unchanged) {
@@ -363,6 +369,7 @@ bool TdxFieldUpdater::ReplaceResult(TdxField* AField, TdxCalculatedFieldValue& A
     AField->SetIsCodeView(false);  // the result is edited while the code is shown
     platform::TryFinally([&] { ReplaceResultCore(AField, AValue); },
                          [&] { AField->SetIsCodeView(codeView); });
+    if (plain) RememberPlainResult(*AField, text);
   }
   // An updated field shows its result.
   if (AField->IsCodeView()) FPieceTable.ToggleFieldCodes(AField);
@@ -431,6 +438,27 @@ void TdxFieldUpdater::ReplaceResultCore(TdxField* AField, TdxCalculatedFieldValu
     }
   }
   if (insertAt > oldStart) FPieceTable.DeleteContent(oldStart, insertAt - oldStart);
+}
+
+size_t TdxFieldUpdater::ResultTextHash(const TdxField& AField) const {
+  String text;
+  for (int32_t i = AField.Result().Start(); i < AField.Result().End(); ++i) text += FPieceTable.GetRunText(i);
+  return std::hash<String>{}(text);
+}
+
+bool TdxFieldUpdater::RepeatsLastPass(const TdxField& AField, const String& AText) const {
+  if (!FLastPassResults) return false;
+  const auto last = FLastPassResults->find(&AField);
+  // The lengths first: only a result as long as the one put in is read.
+  return last != FLastPassResults->end() && last->second.ValueHash == std::hash<String>{}(AText) &&
+         last->second.ResultLength == AField.GetResultLength(FPieceTable) &&
+         last->second.ResultHash == ResultTextHash(AField);
+}
+
+void TdxFieldUpdater::RememberPlainResult(const TdxField& AField, const String& AText) {
+  if (!FPassResults) return;
+  (*FPassResults)[&AField] =
+      TPlainResult{std::hash<String>{}(AText), AField.GetResultLength(FPieceTable), ResultTextHash(AField)};
 }
 
 bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AUpdateType) {
@@ -619,9 +647,21 @@ int32_t TdxFieldUpdater::UpdateFields(TdxUpdateFieldOperationType AUpdateType) {
   int32_t updated = 0;
   // Every pass counts toward one growth: a pass that repeats cannot add the limit again.
   const TdxFieldResultGrowthScope growth(*FPieceTable.DocumentModel());
+  // A pass after the first leaves a plain text result that the pass before put in as it is where
+  // it comes out the same: a document variable of 80,000 lines was put in twice at each load.
+  TPlainResults lastPass, thisPass;
+  const TPlainResults* const outerLast = FLastPassResults;
+  TPlainResults* const outerThis = FPassResults;
+  const platform::ScopeExit restore([&] {
+    FLastPassResults = outerLast;
+    FPassResults = outerThis;
+  });
   FPieceTable.DocumentModel()->RunInUpdate([&] {
     String before = text();
     for (int32_t pass = 0; pass < MaxUpdatePasses; ++pass) {
+      thisPass.clear();
+      FLastPassResults = pass > 0 ? &lastPass : nullptr;
+      FPassResults = &thisPass;
       // Top-level fields in document order; a replaced result never removes a top-level field.
       std::vector<TdxField*> topLevel;
       const TdxFieldCollectionBase& fields = FPieceTable.Fields();
@@ -629,6 +669,7 @@ int32_t TdxFieldUpdater::UpdateFields(TdxUpdateFieldOperationType AUpdateType) {
         if (!fields[i]->Parent()) topLevel.push_back(fields[i]);
       const int32_t changed = UpdateFields(topLevel, nullptr, AUpdateType);
       if (pass == 0) updated = changed;
+      std::swap(lastPass, thisPass);
       String after = text();
       if (after == before) break;
       before = std::move(after);

@@ -132,6 +132,14 @@ class TdxFieldUpdater : public IdxFieldUpdater {
     std::unique_ptr<TdxCalculatedFieldBase> Field;
     String Code;
   };
+  // A plain text result that a pass of UpdateFields put in: the text's hash, and the length and
+  // hash of the runs it became.
+  struct TPlainResult {
+    size_t ValueHash = 0;
+    int32_t ResultLength = 0;
+    size_t ResultHash = 0;
+  };
+  using TPlainResults = std::unordered_map<const TdxField*, TPlainResult>;
 
   // The outermost public call starts a pass: the SEQ numbers are counted again. Its end drops
   // the preparations no calculation took.
@@ -148,6 +156,11 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   bool InsertResult(TdxField* AField, TdxCalculatedFieldValue& AValue);
   bool ReplaceResult(TdxField* AField, TdxCalculatedFieldValue& AValue);
   void ReplaceResultCore(TdxField* AField, TdxCalculatedFieldValue& AValue);
+  // Whether the pass before this one of UpdateFields put AText in as the field's result, and the
+  // result is still what that made: putting it in again would change nothing.
+  bool RepeatsLastPass(const TdxField& AField, const String& AText) const;
+  void RememberPlainResult(const TdxField& AField, const String& AText);
+  size_t ResultTextHash(const TdxField& AField) const;
   TdxFieldCalculationContext Context(const TdxField& AField);
   // Which date and time fields a load updates: the options the document's field engine keeps
   // while the document updates its fields after a load; none otherwise.
@@ -159,6 +172,9 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   std::optional<TdxMailMergeDataMode> FMailMergeDataMode;
   int32_t FPassDepth = 0;
   std::unordered_map<const TdxField*, TPreparedField> FPreparedFields;
+  // While UpdateFields repeats its passes: the plain results of the pass before and of this one.
+  const TPlainResults* FLastPassResults = nullptr;  // not owned
+  TPlainResults* FPassResults = nullptr;            // not owned
   // The runs' positions for reading codes; dropped whenever a field's update may have changed runs.
   mutable TdxRunLogPositions FRunPositions;
 };

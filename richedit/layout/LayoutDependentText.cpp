@@ -1,5 +1,7 @@
 #include "richedit/layout/LayoutDependentText.h"
 
+#include <utility>
+
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/CustomPieceTable.h"
@@ -28,18 +30,36 @@ int32_t TdxLayoutDependentTextContext::LayoutPageCount(const TdxPageCollection& 
   return APages.Count() + APages.Last()->NumSkippedPages();
 }
 
-int32_t TdxRunLogPositionMemo::RunLogPosition(const TdxCustomPieceTable& APieceTable, int32_t ARunIndex) {
+TdxRunLogPositionMemo::TState TdxRunLogPositionMemo::StateOf(const TdxPieceTable& APieceTable,
+                                                             const TdxParagraphBase& AParagraph) {
+  const TdxDocumentModel* model = APieceTable.DocumentModel();
+  return TState{model ? model->UpdateGeneration() : 0,
+                APieceTable.TextBuffer().Length(),
+                APieceTable.Runs()->Count(),
+                AParagraph.FirstRunIndex(),
+                AParagraph.LastRunIndex(),
+                AParagraph.LogPosition(),
+                AParagraph.Length()};
+}
+
+int32_t TdxRunLogPositionMemo::RunLogPosition(const TdxPieceTable& APieceTable, int32_t ARunIndex) {
   const TdxRunCollection& runs = *APieceTable.Runs();
   const TdxParagraphBase* paragraph = runs.GetItem(ARunIndex)->Paragraph();
-  if (PieceTable != &APieceTable || Paragraph != paragraph || RunIndex > ARunIndex ||
-      RunIndex < paragraph->FirstRunIndex()) {
-    PieceTable = &APieceTable;
-    Paragraph = paragraph;
-    RunIndex = paragraph->FirstRunIndex();
-    LogPosition = paragraph->LogPosition();
-  }
-  for (; RunIndex < ARunIndex; ++RunIndex, ++Steps) LogPosition += runs.GetItem(RunIndex)->Length();
-  return LogPosition;
+  const TState state = StateOf(APieceTable, *paragraph);
+  // The entry of this piece table goes first; another piece table's takes the place of the one
+  // asked for longest ago.
+  if (FEntries[0].PieceTable != &APieceTable) std::swap(FEntries[0], FEntries[1]);
+  TEntry& entry = FEntries[0];
+  const int32_t first = paragraph->FirstRunIndex();
+  // From the paragraph's start where that is nearer than the run remembered (a row laid out
+  // again steps back a little).
+  if (entry.PieceTable != &APieceTable || entry.Paragraph != paragraph || !(entry.State == state) ||
+      entry.RunIndex < first || ARunIndex - first < entry.RunIndex - ARunIndex)
+    entry = TEntry{&APieceTable, paragraph, first, paragraph->LogPosition(), state};
+  for (; entry.RunIndex > ARunIndex; ++Steps) entry.LogPosition -= runs.GetItem(--entry.RunIndex)->Length();
+  for (; entry.RunIndex < ARunIndex; ++entry.RunIndex, ++Steps)
+    entry.LogPosition += runs.GetItem(entry.RunIndex)->Length();
+  return entry.LogPosition;
 }
 
 std::optional<String> TdxLayoutDependentTextContext::GetText(const TdxLayoutDependentTextBox& ABox,

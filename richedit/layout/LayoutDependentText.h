@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -12,19 +13,43 @@ class TdxCustomPieceTable;
 class TdxLayoutDependentTextBox;
 class TdxPage;
 class TdxPageCollection;
+class TdxPieceTable;
 class TdxParagraphBase;
 
-// Where the runs of one paragraph start, remembered from the run asked for last, so that the
-// references of a long paragraph walk its runs once rather than from its start for each. Valid
-// while the text stays as it was: the paragraph formatter forgets it at every row it formats.
-struct TdxRunLogPositionMemo {
-  const TdxCustomPieceTable* PieceTable = nullptr;
-  const TdxParagraphBase* Paragraph = nullptr;
-  int32_t RunIndex = -1;
-  int32_t LogPosition = 0;
+// Where the runs of a paragraph start, remembered from the run asked for last, so that the
+// references of a long paragraph walk its runs once rather than from its start for each, also
+// from row to row. Two paragraphs are remembered, the last two of different piece tables asked
+// for: a note's text, laid out between the references, numbers its own mark through it too.
+// What it remembers holds while the runs stay as they were, which it checks itself at each
+// question: any edit of the runs adds text (the buffer only grows), takes some of the paragraph's
+// away, or splits or joins its runs, and every edit made between two questions in an update of
+// its own moves the model's update count.
+class TdxRunLogPositionMemo {
+ public:
+  void Clear() { FEntries = {}; }
+  int32_t RunLogPosition(const TdxPieceTable& APieceTable, int32_t ARunIndex);
   int64_t Steps = 0;  // for tests: the runs walked over
-  void Clear() { Paragraph = nullptr; }
-  int32_t RunLogPosition(const TdxCustomPieceTable& APieceTable, int32_t ARunIndex);
+
+ private:
+  struct TState {
+    uint64_t UpdateGeneration = 0;
+    int32_t TextLength = -1;
+    int32_t RunCount = -1;
+    int32_t FirstRunIndex = -1;
+    int32_t LastRunIndex = -1;
+    int32_t ParagraphStart = -1;
+    int32_t ParagraphLength = -1;
+    bool operator==(const TState&) const = default;
+  };
+  struct TEntry {
+    const TdxPieceTable* PieceTable = nullptr;    // not owned
+    const TdxParagraphBase* Paragraph = nullptr;  // not owned
+    int32_t RunIndex = -1;
+    int32_t LogPosition = 0;
+    TState State;
+  };
+  static TState StateOf(const TdxPieceTable& APieceTable, const TdxParagraphBase& AParagraph);
+  std::array<TEntry, 2> FEntries;  // the one asked for last first
 };
 
 // The page a layout-dependent run is laid out on, as its result formatting sees it: the page's

@@ -537,7 +537,6 @@ TdxParagraphBoxFormatter::TdxParagraphBoxFormatter(TdxPieceTable* APieceTable,
                                                    TdxBoxMeasurer* AMeasurer)
     : TdxParagraphFormatterBase(APieceTable, AMeasurer), FRowsController(ARowsController) {
   if (!ARowsController) TdxRichEditExceptions::RaiseInvalidValue(u"rowsController", u"nil");
-  CreateStates();
   TdxDocumentModel* model = DocumentModel();
   if (model->DocumentProperties()->HyphenateDocument())
     FHyphenationService = model->GetService<IdxHyphenationService>();
@@ -545,86 +544,142 @@ TdxParagraphBoxFormatter::TdxParagraphBoxFormatter(TdxPieceTable* APieceTable,
 
 TdxParagraphBoxFormatter::~TdxParagraphBoxFormatter() = default;
 
-void TdxParagraphBoxFormatter::CreateStates() {
-  const auto add = [this](TdxBoxState AType, std::unique_ptr<TdxBoxFormatterStateBase> AState) {
-    FStates[static_cast<size_t>(AType)] = AState.get();
-    FOwnedStates.push_back(std::move(AState));
-  };
-  const auto share = [this](TdxBoxState AType, TdxBoxState AOwner) {
-    FStates[static_cast<size_t>(AType)] = FStates[static_cast<size_t>(AOwner)];
-  };
-  add(TdxBoxState::ParagraphStart, std::make_unique<TdxStateParagraphStart>(this));
-  add(TdxBoxState::ParagraphStartAfterBreak, std::make_unique<TdxStateParagraphStartAfterBreak>(this));
-  add(TdxBoxState::ParagraphStartFromTheMiddle, std::make_unique<TdxStateParagraphStartFromTheMiddle>(this));
-  add(TdxBoxState::ParagraphStartAfterFloatingObject,
-      std::make_unique<TdxStateParagraphStartAfterFloatingObject>(this));
-  add(TdxBoxState::ParagraphStartFromTheMiddleAfterFloatingObject,
-      std::make_unique<TdxStateParagraphStartFromTheMiddleAfterFloatingObject>(this));
-  add(TdxBoxState::RowEmpty, std::make_unique<TdxStateRowEmpty>(this));
-  add(TdxBoxState::RowEmptyAfterFloatingObject, std::make_unique<TdxStateRowEmptyAfterFloatingObject>(this));
-  add(TdxBoxState::RowWithSpacesOnly, std::make_unique<TdxStateRowWithSpacesOnly>(this));
-  add(TdxBoxState::RowWithTextOnly, std::make_unique<TdxStateRowWithTextOnly>(this));
-  add(TdxBoxState::RowWithInlineObjectOnly, std::make_unique<TdxStateRowWithInlineObjectOnly>(this));
-  share(TdxBoxState::RowWithTextOnlyAfterFloatingObject, TdxBoxState::RowWithTextOnly);
-  add(TdxBoxState::RowWithDashOnly, std::make_unique<TdxStateRowWithDashOnly>(this));
-  share(TdxBoxState::RowWithDashOnlyAfterFloatingObject, TdxBoxState::RowWithDashOnly);
-  add(TdxBoxState::RowWithTextOnlyAfterFirstLeadingTab,
-      std::make_unique<TdxStateRowWithTextOnlyAfterFirstLeadingTab>(this));
-  share(TdxBoxState::RowWithTextOnlyAfterFirstLeadingTabAfterFloatingObject,
-        TdxBoxState::RowWithTextOnlyAfterFirstLeadingTab);
-  add(TdxBoxState::RowSpaces, std::make_unique<TdxStateRowSpaces>(this));
-  add(TdxBoxState::RowText, std::make_unique<TdxStateRowText>(this));
-  share(TdxBoxState::RowTextAfterFloatingObject, TdxBoxState::RowText);
-  add(TdxBoxState::RowDashAfterText, std::make_unique<TdxStateRowDashAfterText>(this));
-  add(TdxBoxState::RowDash, std::make_unique<TdxStateRowDash>(this));
-  share(TdxBoxState::RowDashAfterFloatingObject, TdxBoxState::RowDash);
-  add(TdxBoxState::RowWithDashAfterTextOnly, std::make_unique<TdxStateRowWithDashAfterTextOnly>(this));
-  add(TdxBoxState::RowTextSplit, std::make_unique<TdxStateRowTextSplit>(this));
-  add(TdxBoxState::RowTextSplitAfterFloatingObject,
-      std::make_unique<TdxStateRowTextSplitAfterFloatingObject>(this));
-  add(TdxBoxState::RowTextSplitAfterFirstLeadingTab,
-      std::make_unique<TdxStateRowTextSplitAfterFirstLeadingTab>(this));
-  share(TdxBoxState::RowTextSplitAfterFirstLeadingTabAfterFloatingObject,
-        TdxBoxState::RowTextSplitAfterFirstLeadingTab);
-  add(TdxBoxState::RowDashSplit, std::make_unique<TdxStateRowDashSplit>(this));
-  add(TdxBoxState::RowDashSplitAfterFloatingObject,
-      std::make_unique<TdxStateRowDashSplitAfterFloatingObject>(this));
-  add(TdxBoxState::RowEmptyHyphenation, std::make_unique<TdxStateRowEmptyHyphenation>(this));
-  add(TdxBoxState::RowEmptyHyphenationAfterFloatingObject,
-      std::make_unique<TdxStateRowEmptyHyphenationAfterFloatingObject>(this));
-  add(TdxBoxState::RowTextHyphenationFirstSyllable,
-      std::make_unique<TdxStateRowTextHyphenationFirstSyllable>(this));
-  share(TdxBoxState::RowTextHyphenationFirstSyllableAfterFloatingObject,
-        TdxBoxState::RowTextHyphenationFirstSyllable);
-  add(TdxBoxState::RowTextHyphenationFirstSyllableAfterFirstLeadingTab,
-      std::make_unique<TdxStateRowTextHyphenationFirstSyllableAfterFirstLeadingTab>(this));
-  share(TdxBoxState::RowTextHyphenationFirstSyllableAfterFirstLeadingTabAfterFloatingObject,
-        TdxBoxState::RowTextHyphenationFirstSyllableAfterFirstLeadingTab);
-  add(TdxBoxState::RowTextHyphenation, std::make_unique<TdxStateRowTextHyphenation>(this));
-  share(TdxBoxState::RowTextHyphenationAfterFloatingObject, TdxBoxState::RowTextHyphenation);
-  add(TdxBoxState::RowFirstLeadingTab, std::make_unique<TdxStateRowFirstLeadingTab>(this));
-  add(TdxBoxState::RowLeadingTab, std::make_unique<TdxStateRowLeadingTab>(this));
-  share(TdxBoxState::RowLeadingTabAfterFloatingObject, TdxBoxState::RowLeadingTab);
-  add(TdxBoxState::RowTab, std::make_unique<TdxStateRowTab>(this));
-  share(TdxBoxState::RowTabAfterFloatingObject, TdxBoxState::RowTab);
-  add(TdxBoxState::RowLineBreak, std::make_unique<TdxStateRowLineBreak>(this));
-  add(TdxBoxState::RowPageBreak, std::make_unique<TdxStateRowPageBreak>(this));
-  add(TdxBoxState::RowPageBreakAtParagraphStart,
-      std::make_unique<TdxStateRowPageBreakAtParagraphStart>(this));
-  add(TdxBoxState::RowColumnBreak, std::make_unique<TdxStateRowColumnBreak>(this));
-  add(TdxBoxState::RowColumnBreakAtParagraphStart,
-      std::make_unique<TdxStateRowColumnBreakAtParagraphStart>(this));
-  add(TdxBoxState::SectionBreakAfterParagraphMark,
-      std::make_unique<TdxStateSectionBreakAfterParagraphMark>(this));
-  add(TdxBoxState::FloatingObject, std::make_unique<TdxStateFloatingObject>(this));
-  add(TdxBoxState::ParagraphFrame, std::make_unique<TdxStateParagraphFrame>(this));
-  add(TdxBoxState::ContinueFromParagraph, std::make_unique<TdxStateContinueFormattingFromParagraph>(this));
-  add(TdxBoxState::Final, std::make_unique<TdxStateFinal>(this));
+namespace {
+
+// The states that go through the code of another: a floating object beside a row changes nothing
+// of how these go on.
+TdxBoxState SharedStateOwner(TdxBoxState AType) {
+  switch (AType) {
+    case TdxBoxState::RowWithTextOnlyAfterFloatingObject:
+      return TdxBoxState::RowWithTextOnly;
+    case TdxBoxState::RowWithDashOnlyAfterFloatingObject:
+      return TdxBoxState::RowWithDashOnly;
+    case TdxBoxState::RowWithTextOnlyAfterFirstLeadingTabAfterFloatingObject:
+      return TdxBoxState::RowWithTextOnlyAfterFirstLeadingTab;
+    case TdxBoxState::RowTextAfterFloatingObject:
+      return TdxBoxState::RowText;
+    case TdxBoxState::RowDashAfterFloatingObject:
+      return TdxBoxState::RowDash;
+    case TdxBoxState::RowTextSplitAfterFirstLeadingTabAfterFloatingObject:
+      return TdxBoxState::RowTextSplitAfterFirstLeadingTab;
+    case TdxBoxState::RowTextHyphenationFirstSyllableAfterFloatingObject:
+      return TdxBoxState::RowTextHyphenationFirstSyllable;
+    case TdxBoxState::RowTextHyphenationFirstSyllableAfterFirstLeadingTabAfterFloatingObject:
+      return TdxBoxState::RowTextHyphenationFirstSyllableAfterFirstLeadingTab;
+    case TdxBoxState::RowTextHyphenationAfterFloatingObject:
+      return TdxBoxState::RowTextHyphenation;
+    case TdxBoxState::RowLeadingTabAfterFloatingObject:
+      return TdxBoxState::RowLeadingTab;
+    case TdxBoxState::RowTabAfterFloatingObject:
+      return TdxBoxState::RowTab;
+    default:
+      return AType;
+  }
 }
 
-TdxBoxFormatterStateBase* TdxParagraphBoxFormatter::GetState(TdxParagraphBoxFormatterState AType) const {
+}  // namespace
+
+std::unique_ptr<TdxBoxFormatterStateBase> TdxParagraphBoxFormatter::CreateState(TdxBoxState AType) {
+  switch (AType) {
+    case TdxBoxState::ParagraphStart:
+      return std::make_unique<TdxStateParagraphStart>(this);
+    case TdxBoxState::ParagraphStartAfterBreak:
+      return std::make_unique<TdxStateParagraphStartAfterBreak>(this);
+    case TdxBoxState::ParagraphStartFromTheMiddle:
+      return std::make_unique<TdxStateParagraphStartFromTheMiddle>(this);
+    case TdxBoxState::ParagraphStartAfterFloatingObject:
+      return std::make_unique<TdxStateParagraphStartAfterFloatingObject>(this);
+    case TdxBoxState::ParagraphStartFromTheMiddleAfterFloatingObject:
+      return std::make_unique<TdxStateParagraphStartFromTheMiddleAfterFloatingObject>(this);
+    case TdxBoxState::RowEmpty:
+      return std::make_unique<TdxStateRowEmpty>(this);
+    case TdxBoxState::RowEmptyAfterFloatingObject:
+      return std::make_unique<TdxStateRowEmptyAfterFloatingObject>(this);
+    case TdxBoxState::RowWithSpacesOnly:
+      return std::make_unique<TdxStateRowWithSpacesOnly>(this);
+    case TdxBoxState::RowWithTextOnly:
+      return std::make_unique<TdxStateRowWithTextOnly>(this);
+    case TdxBoxState::RowWithInlineObjectOnly:
+      return std::make_unique<TdxStateRowWithInlineObjectOnly>(this);
+    case TdxBoxState::RowWithDashOnly:
+      return std::make_unique<TdxStateRowWithDashOnly>(this);
+    case TdxBoxState::RowWithTextOnlyAfterFirstLeadingTab:
+      return std::make_unique<TdxStateRowWithTextOnlyAfterFirstLeadingTab>(this);
+    case TdxBoxState::RowSpaces:
+      return std::make_unique<TdxStateRowSpaces>(this);
+    case TdxBoxState::RowText:
+      return std::make_unique<TdxStateRowText>(this);
+    case TdxBoxState::RowDashAfterText:
+      return std::make_unique<TdxStateRowDashAfterText>(this);
+    case TdxBoxState::RowDash:
+      return std::make_unique<TdxStateRowDash>(this);
+    case TdxBoxState::RowWithDashAfterTextOnly:
+      return std::make_unique<TdxStateRowWithDashAfterTextOnly>(this);
+    case TdxBoxState::RowTextSplit:
+      return std::make_unique<TdxStateRowTextSplit>(this);
+    case TdxBoxState::RowTextSplitAfterFloatingObject:
+      return std::make_unique<TdxStateRowTextSplitAfterFloatingObject>(this);
+    case TdxBoxState::RowTextSplitAfterFirstLeadingTab:
+      return std::make_unique<TdxStateRowTextSplitAfterFirstLeadingTab>(this);
+    case TdxBoxState::RowDashSplit:
+      return std::make_unique<TdxStateRowDashSplit>(this);
+    case TdxBoxState::RowDashSplitAfterFloatingObject:
+      return std::make_unique<TdxStateRowDashSplitAfterFloatingObject>(this);
+    case TdxBoxState::RowEmptyHyphenation:
+      return std::make_unique<TdxStateRowEmptyHyphenation>(this);
+    case TdxBoxState::RowEmptyHyphenationAfterFloatingObject:
+      return std::make_unique<TdxStateRowEmptyHyphenationAfterFloatingObject>(this);
+    case TdxBoxState::RowTextHyphenationFirstSyllable:
+      return std::make_unique<TdxStateRowTextHyphenationFirstSyllable>(this);
+    case TdxBoxState::RowTextHyphenationFirstSyllableAfterFirstLeadingTab:
+      return std::make_unique<TdxStateRowTextHyphenationFirstSyllableAfterFirstLeadingTab>(this);
+    case TdxBoxState::RowTextHyphenation:
+      return std::make_unique<TdxStateRowTextHyphenation>(this);
+    case TdxBoxState::RowFirstLeadingTab:
+      return std::make_unique<TdxStateRowFirstLeadingTab>(this);
+    case TdxBoxState::RowLeadingTab:
+      return std::make_unique<TdxStateRowLeadingTab>(this);
+    case TdxBoxState::RowTab:
+      return std::make_unique<TdxStateRowTab>(this);
+    case TdxBoxState::RowLineBreak:
+      return std::make_unique<TdxStateRowLineBreak>(this);
+    case TdxBoxState::RowPageBreak:
+      return std::make_unique<TdxStateRowPageBreak>(this);
+    case TdxBoxState::RowPageBreakAtParagraphStart:
+      return std::make_unique<TdxStateRowPageBreakAtParagraphStart>(this);
+    case TdxBoxState::RowColumnBreak:
+      return std::make_unique<TdxStateRowColumnBreak>(this);
+    case TdxBoxState::RowColumnBreakAtParagraphStart:
+      return std::make_unique<TdxStateRowColumnBreakAtParagraphStart>(this);
+    case TdxBoxState::SectionBreakAfterParagraphMark:
+      return std::make_unique<TdxStateSectionBreakAfterParagraphMark>(this);
+    case TdxBoxState::FloatingObject:
+      return std::make_unique<TdxStateFloatingObject>(this);
+    case TdxBoxState::ParagraphFrame:
+      return std::make_unique<TdxStateParagraphFrame>(this);
+    case TdxBoxState::ContinueFromParagraph:
+      return std::make_unique<TdxStateContinueFormattingFromParagraph>(this);
+    case TdxBoxState::Final:
+      return std::make_unique<TdxStateFinal>(this);
+    default:
+      return nullptr;
+  }
+}
+
+TdxBoxFormatterStateBase* TdxParagraphBoxFormatter::GetState(TdxParagraphBoxFormatterState AType) {
   const auto index = static_cast<size_t>(AType);
   if (index >= FStates.size()) TdxRichEditExceptions::RaiseInternalError();
+  // Made at their first use: the few rows of a note, laid out by a formatter of their own for
+  // each note, go through a handful of the states.
+  if (!FStates[index]) {
+    const TdxBoxState owner = SharedStateOwner(AType);
+    if (owner != AType) {
+      FStates[index] = GetState(owner);
+    } else if (std::unique_ptr<TdxBoxFormatterStateBase> state = CreateState(AType)) {
+      FStates[index] = state.get();
+      FOwnedStates.push_back(std::move(state));
+    }
+  }
   return FStates[index];
 }
 
@@ -804,8 +859,6 @@ bool TdxParagraphBoxFormatter::HasActualParagraphFrameProperties(TdxParagraph* A
 }
 
 void TdxParagraphBoxFormatter::FormatNextRow(TdxFormattingProcessResult& AResult) {
-  // The text may have changed since the last row.
-  FNoteReferencePositions.Clear();
   for (;;) {
     const TdxStateContinueFormatResult result = State()->ContinueFormat();
     if (FReturnWhenComplete && FForceFormattingComplete) {

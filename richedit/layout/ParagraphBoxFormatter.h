@@ -314,6 +314,8 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   // What a layout-dependent box shows on the page being laid out (or on the page-number source,
   // when one is set); none when its run computes nothing from the layout.
   std::optional<String> GetLayoutDependentText(const TdxLayoutDependentTextBox& ABox) const;
+  // Where the note references of the paragraph laid out were found (for tests: the runs walked).
+  const TdxRunLogPositionMemo& NoteReferencePositions() const { return FNoteReferencePositions; }
   bool HasDeferredNumberingListBox() const { return FHasDeferredNumberingListBox; }
   void SetHasDeferredNumberingListBox(bool AValue) { FHasDeferredNumberingListBox = AValue; }
   IdxHyphenationService* HyphenationService() const { return FHyphenationService.get(); }
@@ -337,7 +339,7 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   // The paragraph's merged frame properties when they describe a paragraph frame, else nil.
   std::unique_ptr<TdxMergedFrameProperties> GetActualParagraphFrameProperties(TdxParagraph* AParagraph) const;
   bool HasActualParagraphFrameProperties(TdxParagraph* AParagraph) const;
-  TdxBoxFormatterStateBase* GetState(TdxParagraphBoxFormatterState AType) const;
+  TdxBoxFormatterStateBase* GetState(TdxParagraphBoxFormatterState AType);
   int32_t ContinueFromParagraphIndex() const { return FContinueFromParagraphIndex; }
 
   // Syllables.
@@ -373,7 +375,7 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   void RollbackUnapprovedFloatingObjects();
 
  protected:
-  void CreateStates();
+  std::unique_ptr<TdxBoxFormatterStateBase> CreateState(TdxParagraphBoxFormatterState AType);
 
  private:
   TdxRowsController* FRowsController;  // not owned

@@ -314,36 +314,54 @@ void TdxCharacterFormatterStateBase::FinishSection() {
 
 TdxParagraphCharacterFormatter::TdxParagraphCharacterFormatter(TdxPieceTable* APieceTable,
                                                                TdxBoxMeasurer* AMeasurer)
-    : TdxParagraphFormatterBase(APieceTable, AMeasurer) {
-  CreateStates();
-}
+    : TdxParagraphFormatterBase(APieceTable, AMeasurer) {}
 
 TdxParagraphCharacterFormatter::~TdxParagraphCharacterFormatter() = default;
 
-void TdxParagraphCharacterFormatter::CreateStates() {
+std::unique_ptr<TdxCharacterFormatterStateBase> TdxParagraphCharacterFormatter::CreateState(
+    TdxCharacterFormatterState AStateType) {
   using namespace detail_character_formatter;
-  const auto put = [&](std::unique_ptr<TdxCharacterFormatterStateBase> AState) {
-    FStates[static_cast<size_t>(AState->Type())] = std::move(AState);
-  };
-  put(std::make_unique<TdxCharacterFormatterStartState>(this));
-  put(std::make_unique<TdxCharacterFormatterSpacesState>(this));
-  put(std::make_unique<TdxCharacterFormatterTabState>(this));
-  put(std::make_unique<TdxCharacterFormatterFirstDashState>(this));
-  put(std::make_unique<TdxCharacterFormatterDashState>(this));
-  put(std::make_unique<TdxCharacterFormatterSeparatorState>(this));
-  put(std::make_unique<TdxCharacterFormatterLineBreak>(this));
-  put(std::make_unique<TdxCharacterFormatterPageBreak>(this));
-  put(std::make_unique<TdxCharacterFormatterColumnBreak>(this));
-  put(std::make_unique<TdxCharacterFormatterTextState>(this));
-  put(std::make_unique<TdxCharacterFormatterInlineObjectState>(this));
-  put(std::make_unique<TdxCharacterFormatterLayoutDependentTextState>(this));
-  put(std::make_unique<TdxCharacterFormatterFloatingObjectState>(this));
-  put(std::make_unique<TdxCharacterFormatterFinalState>(this));
+  using E = TdxCharacterFormatterState;
+  switch (AStateType) {
+    case E::Start:
+      return std::make_unique<TdxCharacterFormatterStartState>(this);
+    case E::Spaces:
+      return std::make_unique<TdxCharacterFormatterSpacesState>(this);
+    case E::Tab:
+      return std::make_unique<TdxCharacterFormatterTabState>(this);
+    case E::FirstDash:
+      return std::make_unique<TdxCharacterFormatterFirstDashState>(this);
+    case E::Dash:
+      return std::make_unique<TdxCharacterFormatterDashState>(this);
+    case E::Separator:
+      return std::make_unique<TdxCharacterFormatterSeparatorState>(this);
+    case E::LineBreak:
+      return std::make_unique<TdxCharacterFormatterLineBreak>(this);
+    case E::PageBreak:
+      return std::make_unique<TdxCharacterFormatterPageBreak>(this);
+    case E::ColumnBreak:
+      return std::make_unique<TdxCharacterFormatterColumnBreak>(this);
+    case E::Text:
+      return std::make_unique<TdxCharacterFormatterTextState>(this);
+    case E::InlineObject:
+      return std::make_unique<TdxCharacterFormatterInlineObjectState>(this);
+    case E::LayoutDependentText:
+      return std::make_unique<TdxCharacterFormatterLayoutDependentTextState>(this);
+    case E::FloatingObject:
+      return std::make_unique<TdxCharacterFormatterFloatingObjectState>(this);
+    case E::Final:
+      return std::make_unique<TdxCharacterFormatterFinalState>(this);
+  }
+  return nullptr;
 }
 
 void TdxParagraphCharacterFormatter::ChangeState(TdxCharacterFormatterState AStateType) {
   const size_t index = static_cast<size_t>(AStateType);
-  if (index >= FStates.size() || !FStates[index]) TdxRichEditExceptions::RaiseInternalError();
+  if (index >= FStates.size()) TdxRichEditExceptions::RaiseInternalError();
+  // Made at their first use: a formatter is made for each note laid out, whose text goes through
+  // few of the states.
+  if (!FStates[index]) FStates[index] = CreateState(AStateType);
+  if (!FStates[index] || FStates[index]->Type() != AStateType) TdxRichEditExceptions::RaiseInternalError();
   SetState(FStates[index].get());
 }
 

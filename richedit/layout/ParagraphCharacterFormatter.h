@@ -233,7 +233,7 @@ class TdxParagraphCharacterFormatter : public TdxParagraphFormatterBase<TdxChara
   void SetMeasuredParagraphs(TdxMeasuredParagraphs* AValue) { FMeasuredParagraphs = AValue; }
 
  protected:
-  void CreateStates();
+  std::unique_ptr<TdxCharacterFormatterStateBase> CreateState(TdxCharacterFormatterState AStateType);
   void FormatParagraphBoxes(std::unique_ptr<TdxParagraphIteratorBase> AIterator);
   void FormatNumberingListBoxes();
   void MeasureTextBoxes();

@@ -285,6 +285,27 @@ TEST_F(TdxFieldUpdaterTest, ALoadUpdatesDateAndTimeFieldsOnlyWithinTheOnLoadBrac
   EXPECT_EQ(service->UpdateOnLoadOptions(), nullptr);
 }
 
+// An update repeats its passes until the text stays: the pass after a variable of many lines
+// came in finds it as that pass left it and puts it in no second time (each load of such a
+// document once deleted and inserted all its lines again). Its text goes into the piece table's
+// buffer once, and the field shows the lines as paragraphs.
+TEST_F(TdxFieldUpdaterTest, ARepeatedPassLeavesAResultOfManyLinesAsThePassBeforePutItIn) {
+  String value;
+  for (int32_t i = 0; i < 200; ++i) value += u"line" + platform::IntToStr(i) + u"\n";
+  Model.Variables()->Add(u"L", platform::Variant(value));
+  TdxField* field = Append(u"DOCVARIABLE L", u"r");
+  const int32_t paragraphsBefore = Main().Paragraphs()->Count();
+  const int32_t bufferBefore = Main().TextBuffer().Length();
+  EXPECT_EQ(TdxFieldUpdater(Main()).UpdateFields(), 1);
+  EXPECT_EQ(Main().Paragraphs()->Count(), paragraphsBefore + 200);
+  EXPECT_EQ(ResultOf(*field).substr(0, 12), "line0\rline1\r");
+  EXPECT_LE(Main().TextBuffer().Length() - bufferBefore, static_cast<int32_t>(value.size()) + 16);
+  // A changed variable comes in at the next update.
+  Model.Variables()->Add(u"L", platform::Variant(String(u"one\ntwo")));
+  EXPECT_EQ(TdxFieldUpdater(Main()).UpdateFields(), 1);
+  EXPECT_EQ(ResultOf(*field), "one\rtwo");
+}
+
 // One document variable shown by many DOCVARIABLE fields multiplies what a small file holds. The
 // results of one update add at most MaxResultGrowth characters, or as many as the text held
 // when it began where that is more: the fields past that keep their stored results, in

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, TdxFootNotesRandomEditsTest, ::testing::Values
 
 // Where a reference's run starts numbers it: the runs of a paragraph are walked once for its
 // references in order, not from the paragraph's start for each (20,000 references in one
-// paragraph took the layout 21 s).
+// paragraph took the layout 21 s), and what was walked holds across an edit only where it is
+// still true, without being told.
 TEST_F(TdxFootNotesLayoutTest, RunStartsOfAParagraphAreWalkedOnceInOrder) {
   Main().InsertPlainText(0, u"x\ry");
   PlainParagraphs();
@@ -184,13 +186,31 @@ TEST_F(TdxFootNotesLayoutTest, RunStartsOfAParagraphAreWalkedOnceInOrder) {
   for (int32_t run = 0; run < runs.Count(); ++run)
     ASSERT_EQ(memo.RunLogPosition(Main(), run), Main().GetRunLogPosition(run)) << run;
   EXPECT_LE(memo.Steps, runs.Count());
-  // Backwards, after a change of the text or in another paragraph, it walks from the paragraph's
-  // start again and stays right.
+  // Backwards, or in another paragraph, it walks from the paragraph's start again and stays right.
   for (const int32_t run : {200, 5, runs.Count() - 1, 150})
     EXPECT_EQ(memo.RunLogPosition(Main(), run), Main().GetRunLogPosition(run)) << run;
-  Main().InsertText(3, u"zzz");
-  memo.Clear();
-  EXPECT_EQ(memo.RunLogPosition(Main(), 250), Main().GetRunLogPosition(250));
+  // An edit before the run remembered: text in, text out, a run split, and the split undone.
+  const auto longerThanOne = [&] {
+    int32_t run = 1;
+    while (runs.GetItem(run)->Length() < 2) ++run;
+    return run;
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Edit;
+  } edits[] = {
+      {"insert", [&] { Main().InsertText(3, u"zzz"); }},
+      {"delete", [&] { Main().DeleteContent(Main().GetRunLogPosition(20), 1); }},
+      {"split", [&] { Main().SplitTextRun(0, longerThanOne(), 1); }},
+      {"undo", [&] { Model.History()->Undo(); }},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.Name);
+    ASSERT_EQ(memo.RunLogPosition(Main(), 250), Main().GetRunLogPosition(250));
+    Model.ResetMerging();
+    edit.Edit();
+    EXPECT_EQ(memo.RunLogPosition(Main(), 260), Main().GetRunLogPosition(260));
+  }
 }
 
 TEST_F(TdxFootNotesLayoutTest, ManyReferencesToOneNoteInOneParagraphNumberInTurn) {
@@ -211,6 +231,9 @@ TEST_F(TdxFootNotesLayoutTest, ManyReferencesToOneNoteInOneParagraphNumberInTurn
     if (const TdxFootNotePageAreaList* list = run->Layout.Pages()[p]->InnerFootNotes())
       notes += list->Count();
   EXPECT_EQ(notes, 200);
+  // The references of the one paragraph, on rows of many pages, were found by one walk over its
+  // runs, not one from its start at each row.
+  EXPECT_LE(run->Formatter.ParagraphFormatter()->NoteReferencePositions().Steps, 2 * Main().Runs()->Count());
 }
 
 namespace {

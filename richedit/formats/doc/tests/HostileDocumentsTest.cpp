@@ -325,8 +325,12 @@ const THostileInput HostileInputs[] = {
     {"html-writer-drops-text-of-covered-nested-cell.rtf", TFormat::Rtf, "", false},
     // A left indent of -2^31 twips, which our DOCX wrote as it stands and the DOCX reader took for
     // no indent (1 page came back on 2); each reader now holds an indent to 22 inches, all a DOC
-    // file keeps.
+    // file keeps. A section's one column 1 twip wide, which our DOC widened to the text's width
+    // (4 pages came back on 1, and the same from a DOCX file): one column now reads as wide as the
+    // text from every format, as the DOC reader and other word processors lay it out.
     {"docx-reader-left-indent-int-min-read-as-none-1-page-as-2.rtf", TFormat::Rtf, "", true, "", true, true},
+    {"doc-writer-one-column-1-twip-wide-4-pages-as-1.rtf", TFormat::Rtf, "", true, "", true, true},
+    {"doc-writer-docx-one-column-1-twip-wide-pages-as-1.docx", TFormat::OpenXml, "", true, "", true, true},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.

@@ -511,6 +511,39 @@ TEST_F(HostileDocumentsTest, IndentsPastWhatAFileHoldsReadAsTwentyTwoInchesFromE
   EXPECT_EQ(IndentsInTwips(*again), "-31680 0 0");
 }
 
+// The first cell's top, left, bottom and right paddings and its table's left padding, in twips.
+std::string PaddingsInTwips(TdxDocumentModel& AModel) {
+  const TdxTable& table = *Main(AModel).Tables()->GetTable(0);
+  const TdxTableCell& cell = *table.FirstRow()->FirstCell();
+  const TdxDocumentModelUnitConverter& units = *AModel.UnitConverter();
+  const auto twips = [&](const TdxWidthUnit& AWidth) {
+    return std::to_string(units.ModelUnitsToTwips(AWidth.Value()));
+  };
+  const TdxCellMargins& margins = *cell.Properties()->CellMargins();
+  return twips(*margins.Top()) + " " + twips(*margins.Left()) + " " + twips(*margins.Bottom()) + " " +
+         twips(*margins.Right()) + " " + twips(table.LeftMargin());
+}
+
+// Paddings that no file can hold read as the most that each holds, 22 inches (a DOC file's most),
+// from RTF and DOCX alike, and come back so through every writer: a padding of 2^31 twips read as
+// 44 inches from RTF and DOCX, and our DOC of it held 22.
+TEST_F(HostileDocumentsTest, PaddingsPastWhatAFileHoldsReadAsTwentyTwoInchesThroughEveryWriter) {
+  const std::string text =
+      "{\\rtf1\\trowd\\trpaddl2147483647\\trpaddfl3\\clpadl2147483647\\clpadfl3\\clpadt40000\\clpadft3"
+      "\\clpadb31680\\clpadfb3\\clpadr2147483647\\clpadfr3\\cellx3000\\pard\\intbl a\\cell\\row\\pard "
+      "b\\par}";
+  std::unique_ptr<TdxDocumentModel> model = NewDocument();
+  Load(*model, THostileBytes(text.begin(), text.end()), TFormat::Rtf);
+  const char* const held = "31680 31680 31680 31680 31680";
+  EXPECT_EQ(PaddingsInTwips(*model), held);
+  for (const TFormat writer : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml}) {
+    SCOPED_TRACE(static_cast<int>(writer));
+    std::unique_ptr<TdxDocumentModel> again = NewDocument();
+    Load(*again, Save(*model, writer), writer);
+    EXPECT_EQ(PaddingsInTwips(*again), held);
+  }
+}
+
 // The letters of the main text, without blanks, breaks and controls: what a user reads, as each
 // writer's file must keep it.
 std::string Letters(TdxDocumentModel& AModel) {

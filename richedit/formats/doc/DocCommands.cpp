@@ -7,6 +7,7 @@
 #include "richedit/formats/doc/DocBorders.h"
 #include "richedit/formats/doc/DocCodeConversions.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
@@ -589,19 +590,21 @@ void TdxDocCommand::ExecuteParagraph(TdxDocPropertyContainer& AContainer) const 
       info.SetTableDepth(static_cast<int64_t>(info.TableDepth()) + DocInt16At(op, 0));
       if (info.TableDepth() == 0) info.InTable = false;
       break;
+    // An indent is 22 inches at most either way, as a DOC file's XAS holds it and as the RTF and
+    // DOCX readers hold theirs.
     case PhysicalRightIndent:
     case LogicalRightIndent:
-      formatting.SetRightIndent(DocInt16At(op, 0));
+      formatting.SetRightIndent(TdxDocumentValueLimits::LengthTwips(DocInt16At(op, 0)));
       use(ParaOption::UseRightIndent);
       break;
     case PhysicalLeftIndent:
     case LogicalLeftIndent:
-      formatting.SetLeftIndent(DocInt16At(op, 0));
+      formatting.SetLeftIndent(TdxDocumentValueLimits::LengthTwips(DocInt16At(op, 0)));
       use(ParaOption::UseLeftIndent);
       break;
     case FirstLineIndent:
     case FirstLineIndentNew: {
-      const int32_t value = DocInt16At(op, 0);
+      const int32_t value = TdxDocumentValueLimits::LengthTwips(DocInt16At(op, 0));
       formatting.SetFirstLineIndent(std::abs(value));
       formatting.SetFirstLineIndentType(value == 0  ? TdxRichEditParagraphFirstLineIndent::None
                                         : value < 0 ? TdxRichEditParagraphFirstLineIndent::Hanging

@@ -7,6 +7,7 @@
 #include "richedit/formats/doc/DocBorders.h"
 #include "richedit/formats/doc/FormattedDiskPages.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/StyleLinkManager.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -24,8 +25,10 @@ std::vector<uint8_t> ShortOperand(int32_t AValue) {
       result, static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int32_t>(AValue, INT16_MIN, INT16_MAX))));
   return result;
 }
-// The lengths of indents and tabs: at most 31680 twips (22 inches).
-std::vector<uint8_t> XasOperand(int32_t AValue) { return ShortOperand(std::min<int32_t>(AValue, 31680)); }
+// The lengths of indents and tabs: at most 31680 twips (22 inches) either way, all an XAS holds.
+std::vector<uint8_t> XasOperand(int32_t AValue) {
+  return ShortOperand(TdxDocumentValueLimits::LengthTwips(AValue));
+}
 std::vector<uint8_t> ColorOperand(TdxAlphaColor AColor) {
   TdxDocColorReference reference;
   reference.SetColor(AColor);

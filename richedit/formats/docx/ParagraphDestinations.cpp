@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/core/Math.h"
 #include "richedit/formats/ImportBookkeeping.h"
@@ -96,6 +97,22 @@ class TNumberingIdLeaf : public TdxLeafElementDestination {
 
 // The model refuses negative spacing; a file's negative value means none.
 int32_t NonNegative(int32_t AValue) { return std::max(AValue, 0); }
+
+// An indent in twips, held to 22 inches either way as the RTF and DOC readers hold it (what a DOC
+// file keeps), so that a value no file can keep reads alike from each; none where the attribute
+// is missing or unreadable. A value of -2^31 or below is read too, not taken for a missing one.
+std::optional<int32_t> IndentTwips(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                                   platform::XmlReader& AReader, const String& AName) {
+  using TImporter = TdxRichEditDestinationAndXmlBasedImporter;
+  const String text = AImporter.ReadAttribute(AReader, AName);
+  if (text.empty()) return std::nullopt;
+  // An unreadable value answers the default it is given; -2^31 answers it whatever the default.
+  const int32_t value = AImporter.GetIntegerValue(text, NumberStylesInteger, TImporter::NotGiven);
+  if (value == TImporter::NotGiven &&
+      AImporter.GetIntegerValue(text, NumberStylesInteger, 0) != TImporter::NotGiven)
+    return std::nullopt;
+  return TdxDocumentValueLimits::LengthTwips(value);
+}
 
 }  // namespace
 
@@ -427,24 +444,22 @@ void TdxParagraphSpacingDestination::ProcessElementOpen(platform::XmlReader& ARe
 
 void TdxParagraphIndentsDestination::ProcessElementOpen(platform::XmlReader& AReader) {
   TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
-  constexpr int32_t notGiven = TdxRichEditDestinationAndXmlBasedImporter::NotGiven;
   using F = TdxRichEditParagraphFirstLineIndent;
-  const int32_t left = importer.GetWpSTIntegerValue(AReader, u"left");
-  if (left != notGiven) Formatting().SetLeftIndent(ToModelUnits(left));
-  const int32_t right = importer.GetWpSTIntegerValue(AReader, u"right");
-  if (right != notGiven) Formatting().SetRightIndent(ToModelUnits(right));
-  const int32_t firstLine = importer.GetWpSTIntegerValue(
-      AReader, importer.GetWordProcessingMLValue(TdxWordProcessingMLValue(u"firstLine", u"first-line")));
-  if (firstLine != notGiven) {
-    Formatting().SetFirstLineIndentType(firstLine >= 1 ? F::Indented : firstLine < 0 ? F::Hanging : F::None);
-    // The magnitude of INT32_MIN does not fit; it is clamped to the largest indent.
-    Formatting().SetFirstLineIndent(
-        ToModelUnits(firstLine == INT32_MIN + 1 ? INT32_MAX : std::abs(firstLine)));
+  if (const std::optional<int32_t> left = IndentTwips(importer, AReader, u"left"))
+    Formatting().SetLeftIndent(ToModelUnits(*left));
+  if (const std::optional<int32_t> right = IndentTwips(importer, AReader, u"right"))
+    Formatting().SetRightIndent(ToModelUnits(*right));
+  if (const std::optional<int32_t> firstLine = IndentTwips(
+          importer, AReader,
+          importer.GetWordProcessingMLValue(TdxWordProcessingMLValue(u"firstLine", u"first-line")))) {
+    Formatting().SetFirstLineIndentType(*firstLine >= 1  ? F::Indented
+                                        : *firstLine < 0 ? F::Hanging
+                                                         : F::None);
+    Formatting().SetFirstLineIndent(ToModelUnits(std::abs(*firstLine)));
   }
-  const int32_t hanging = importer.GetWpSTIntegerValue(AReader, u"hanging");
-  if (hanging != notGiven) {
+  if (const std::optional<int32_t> hanging = IndentTwips(importer, AReader, u"hanging")) {
     Formatting().SetFirstLineIndentType(F::Hanging);
-    Formatting().SetFirstLineIndent(ToModelUnits(NonNegative(hanging)));
+    Formatting().SetFirstLineIndent(ToModelUnits(NonNegative(*hanging)));
   }
 }
 

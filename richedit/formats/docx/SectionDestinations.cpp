@@ -138,8 +138,11 @@ void TdxColumnsDestination::ProcessElementOpen(platform::XmlReader& AReader) {
 void TdxColumnsDestination::ProcessElementClose(platform::XmlReader&) {
   if (!FColumns) return;
   TdxSectionColumns& columns = *SectionCurrentOf(GetImporter()).Columns();
-  if (FColumns->Count() == 0) {
+  // One column is as wide as the text whatever width the file gives it, as the DOC reader and
+  // other word processors lay it out.
+  if (FColumns->Count() <= 1) {
     columns.SetEqualWidthColumns(true);
+    if (FColumns->Count() == 1) columns.SetColumnCount(1);
   } else {
     columns.SetColumns(*FColumns);
     // The columns given are the columns laid out, whatever `num` said.

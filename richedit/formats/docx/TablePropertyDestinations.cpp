@@ -433,7 +433,7 @@ void TdxTableCellBorderElementDestination::ProcessElementOpen(platform::XmlReade
 
 const TdxElementHandlerTable& TdxTableCellMarginsDestination::GetElementHandlerTable() const {
   using P = TdxTableCellMarginsDestination;
-  using D = TdxWidthUnitDestination;
+  using D = TdxCellMarginDestination;
   static const TdxElementHandlerTable table = {
       {"top", On<D, P>([](P& AParent) -> TdxWidthUnit* { return AParent.Margins()->Top(); })},
       {"left", On<D, P>([](P& AParent) -> TdxWidthUnit* { return AParent.Margins()->Left(); })},

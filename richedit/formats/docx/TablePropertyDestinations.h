@@ -237,6 +237,14 @@ class TdxCellSpacingDestination : public TdxWidthUnitDestination {
   int32_t MaxTwipsValue() const override { return TdxDocumentValueLimits::MaxLengthTwips; }
 };
 
+// A cell's padding: at most 22 inches, all a DOC file holds, as the RTF reader holds one, so that
+// our files of the document lay its cells out alike.
+class TdxCellMarginDestination : public TdxWidthUnitDestination {
+ public:
+  using TdxWidthUnitDestination::TdxWidthUnitDestination;
+  int32_t MaxTwipsValue() const override { return TdxDocumentValueLimits::MaxLengthTwips; }
+};
+
 class TdxWidthUnitNonNegativeDestination : public TdxWidthUnitDestination {
  public:
   using TdxWidthUnitDestination::TdxWidthUnitDestination;

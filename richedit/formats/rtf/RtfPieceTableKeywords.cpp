@@ -6,6 +6,7 @@
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
+#include "richedit/model/formatting/DocumentValueLimits.h"
 #include "richedit/model/utils/PredefinedFontSizeCollection.h"
 
 namespace {
@@ -161,22 +162,27 @@ template <TdxRichEditParagraphAlignment Alignment>
 void AlignmentHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   ParaInfo(AImporter, TParaUse::UseAlignment).SetAlignment(Alignment);
 }
+// Indents are held to 22 inches either way, what DOC and DOCX files hold too, so that a value no
+// file can keep reads the same from each format and comes back the same through each writer.
+int32_t IndentToModelUnits(TdxRtfImporter& AImporter, int32_t ATwips) {
+  return AImporter.TwipsToModelUnits(TdxDocumentValueLimits::LengthTwips(ATwips));
+}
 void LeftIndentHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  ParaInfo(AImporter, TParaUse::UseLeftIndent).SetLeftIndent(AImporter.TwipsToModelUnits(AValue));
+  ParaInfo(AImporter, TParaUse::UseLeftIndent).SetLeftIndent(IndentToModelUnits(AImporter, AValue));
 }
 void RightIndentHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  ParaInfo(AImporter, TParaUse::UseRightIndent).SetRightIndent(AImporter.TwipsToModelUnits(AValue));
+  ParaInfo(AImporter, TParaUse::UseRightIndent).SetRightIndent(IndentToModelUnits(AImporter, AValue));
 }
 void FirstIndentHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
   TdxParagraphFormattingInfo& info = ParaInfo(AImporter, TParaUse::UseFirstLineIndent);
-  const int32_t value = AImporter.TwipsToModelUnits(AValue);
+  const int32_t value = IndentToModelUnits(AImporter, AValue);
   if (value == 0) {
     info.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::None);
     info.SetFirstLineIndent(0);
   } else {
     info.SetFirstLineIndentType(value > 0 ? TdxRichEditParagraphFirstLineIndent::Indented
                                           : TdxRichEditParagraphFirstLineIndent::Hanging);
-    info.SetFirstLineIndent(value == INT32_MIN ? INT32_MAX : std::abs(value));
+    info.SetFirstLineIndent(std::abs(value));
   }
 }
 // The model stores no negative spacing: a negative distance reads as none.

@@ -79,7 +79,13 @@ void TdxRtfSectionFormattingInfo::ApplyTo(TdxSection& ASection, bool AFirstSecti
   ASection.PageNumbering()->CopyFrom(numbering);
   ASection.GeneralSettings()->CopyFrom(FGeneralSectionInfo);
   ASection.LineNumbering()->CopyFrom(FLineNumbering);
-  ASection.Columns()->CopyFrom(FColumns);
+  // One column is as wide as the text whatever width the file gives it, as the DOC reader and
+  // other word processors lay it out: a width of a twip put a word on each line.
+  TdxColumnsInfo columns;
+  columns.CopyFrom(FColumns);
+  if (!columns.EqualWidthColumns() && columns.ColumnCount() <= 1 && columns.Columns().Count() <= 1)
+    columns.SetEqualWidthColumns(true);
+  ASection.Columns()->CopyFrom(columns);
   ASection.FootNote()->CopyFrom(FFootNote);
   ASection.EndNote()->CopyFrom(FEndNote);
 }

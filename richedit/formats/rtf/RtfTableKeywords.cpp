@@ -257,13 +257,13 @@ void AutofitHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
 
 // --- family 6: margins and spacing ------------------------------------------------------------
 
-// A cell's padding is bounded as the DOCX reader bounds it (the largest paper's side), so that a
-// padding past it prints the same from either file.
+// A cell's padding is at most 22 inches, as the DOCX reader bounds it and all a DOC file holds, so
+// that a padding past it prints the same from each file.
 template <int Side>
 void CellMarginHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   if (AHas && AValue >= 0)
     WithCell(AImporter, [&](TdxRtfTableCellProperties& A) {
-      A.FCellMargins[Side].SetValue(TdxDocumentValueLimits::PageLengthTwips(AValue));
+      A.FCellMargins[Side].SetValue(TdxDocumentValueLimits::LengthTwips(AValue));
     });
 }
 template <int Side>
@@ -275,7 +275,7 @@ template <int Side>
 void TableMarginHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
   if (AHas && AValue >= 0)
     WithTable(AImporter, [&](TdxRtfTableProperties& A) {
-      A.FCellMargins[Side].SetValue(TdxDocumentValueLimits::PageLengthTwips(AValue));
+      A.FCellMargins[Side].SetValue(TdxDocumentValueLimits::LengthTwips(AValue));
     });
 }
 template <int Side>

@@ -30,6 +30,7 @@
 #include "richedit/model/editing/DataObject.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/UnitConverter.h"
+#include "richedit/testing/DocxTestSupport.h"
 #include "richedit/testing/LoadedDocumentLayout.h"
 
 namespace hostiledocs {
@@ -322,6 +323,14 @@ const THostileInput HostileInputs[] = {
     // A nested table's cell that continues a merge and holds text, which our HTML left out with
     // the cell.
     {"html-writer-drops-text-of-covered-nested-cell.rtf", TFormat::Rtf, "", false},
+    // A left indent of -2^31 twips, which our DOCX wrote as it stands and the DOCX reader took for
+    // no indent (1 page came back on 2); each reader now holds an indent to 22 inches, all a DOC
+    // file keeps. A section's one column 1 twip wide, which our DOC widened to the text's width
+    // (4 pages came back on 1, and the same from a DOCX file): one column now reads as wide as the
+    // text from every format, as the DOC reader and other word processors lay it out.
+    {"docx-reader-left-indent-int-min-read-as-none-1-page-as-2.rtf", TFormat::Rtf, "", true, "", true, true},
+    {"doc-writer-one-column-1-twip-wide-4-pages-as-1.rtf", TFormat::Rtf, "", true, "", true, true},
+    {"doc-writer-docx-one-column-1-twip-wide-pages-as-1.docx", TFormat::OpenXml, "", true, "", true, true},
 };
 
 // Each input is a test of its own, so that the test binary's shards share them out.
@@ -436,6 +445,103 @@ TEST_F(HostileDocumentsTest, OurRtfOfAMergedColumnThatChangesWidthReadsBackWithI
   std::unique_ptr<TdxDocumentModel> again = NewDocument();
   Load(*again, Save(*model, TFormat::Rtf), TFormat::Rtf);
   EXPECT_EQ(CellsOutline(*again), cells);
+}
+
+// The first paragraph's left, right and first-line indents in twips (a hanging one negative).
+std::string IndentsInTwips(TdxDocumentModel& AModel) {
+  TdxParagraph& paragraph = *Main(AModel).Paragraphs()->GetItem(0);
+  const TdxParagraphFormattingInfo& info = paragraph.MergedParagraphFormatting();
+  const TdxDocumentModelUnitConverter& units = *AModel.UnitConverter();
+  const int32_t first = units.ModelUnitsToTwips(info.FirstLineIndent());
+  return std::to_string(units.ModelUnitsToTwips(info.LeftIndent())) + " " +
+         std::to_string(units.ModelUnitsToTwips(info.RightIndent())) + " " +
+         std::to_string(info.FirstLineIndentType() == TdxRichEditParagraphFirstLineIndent::Hanging ? -first
+                                                                                                   : first);
+}
+
+// Indents that no file can hold read as the nearest that each holds, 22 inches either way (a DOC
+// file's most), the same from every format: a DOCX indent of -2^31 once read as none, and our DOC
+// kept what its 16 bits held past 22 inches.
+TEST_F(HostileDocumentsTest, IndentsPastWhatAFileHoldsReadAsTwentyTwoInchesFromEveryFormat) {
+  const auto docx = [](const std::string& AIndents) {
+    const std::string body = "<w:p><w:pPr><w:ind " + AIndents + "/></w:pPr><w:r><w:t>a</w:t></w:r></w:p>";
+    return docxtest::Package(
+        {{"_rels/.rels", docxtest::Relationships(docxtest::Relation("r1", docxtest::kR + "/officeDocument",
+                                                                    "word/document.xml"))},
+         {"word/document.xml",
+          "<w:document xmlns:w=\"" + docxtest::kW + "\"><w:body>" + body + "</w:body></w:document>"}});
+  };
+  const auto rtf = [](const std::string& AIndents) {
+    const std::string text = "{\\rtf1\\pard" + AIndents + " a\\par}";
+    return THostileBytes(text.begin(), text.end());
+  };
+  struct TIndentCase {
+    TFormat Format;
+    THostileBytes File;
+    const char* Indents;
+  };
+  const TIndentCase cases[] = {
+      {TFormat::Rtf, rtf("\\li-2147483648\\ri2147483647\\fi-2147483648"), "-31680 31680 -31680"},
+      {TFormat::Rtf, rtf("\\li40000\\ri-40000\\fi40000"), "31680 -31680 31680"},
+      {TFormat::Rtf, rtf("\\li31680\\ri-31680\\fi-720"), "31680 -31680 -720"},
+      {TFormat::OpenXml, docx("w:left=\"-2147483648\" w:right=\"99999999999\" w:hanging=\"2147483647\""),
+       "-31680 31680 -31680"},
+      {TFormat::OpenXml, docx("w:left=\"-40000\" w:right=\"40000\" w:firstLine=\"-2147483649\""),
+       "-31680 31680 -31680"},
+      {TFormat::OpenXml, docx("w:left=\"720\" w:right=\"-31680\" w:firstLine=\"360\""), "720 -31680 360"},
+  };
+  for (const TIndentCase& c : cases) {
+    SCOPED_TRACE(c.Indents);
+    std::unique_ptr<TdxDocumentModel> model = NewDocument();
+    Load(*model, c.File, c.Format);
+    EXPECT_EQ(IndentsInTwips(*model), c.Indents);
+    for (const TFormat writer : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml}) {
+      std::unique_ptr<TdxDocumentModel> again = NewDocument();
+      Load(*again, Save(*model, writer), writer);
+      EXPECT_EQ(IndentsInTwips(*again), c.Indents) << static_cast<int>(writer);
+    }
+  }
+  // Indents that a program set past what any file holds are written as the nearest our DOC holds.
+  std::unique_ptr<TdxDocumentModel> model = NewDocument();
+  Load(*model, rtf(""), TFormat::Rtf);
+  TdxParagraph& paragraph = *Main(*model).Paragraphs()->GetItem(0);
+  paragraph.SetLeftIndent(model->UnitConverter()->TwipsToModelUnits(-40000));
+  std::unique_ptr<TdxDocumentModel> again = NewDocument();
+  Load(*again, Save(*model, TFormat::Doc), TFormat::Doc);
+  EXPECT_EQ(IndentsInTwips(*again), "-31680 0 0");
+}
+
+// The first cell's top, left, bottom and right paddings and its table's left padding, in twips.
+std::string PaddingsInTwips(TdxDocumentModel& AModel) {
+  const TdxTable& table = *Main(AModel).Tables()->GetTable(0);
+  const TdxTableCell& cell = *table.FirstRow()->FirstCell();
+  const TdxDocumentModelUnitConverter& units = *AModel.UnitConverter();
+  const auto twips = [&](const TdxWidthUnit& AWidth) {
+    return std::to_string(units.ModelUnitsToTwips(AWidth.Value()));
+  };
+  const TdxCellMargins& margins = *cell.Properties()->CellMargins();
+  return twips(*margins.Top()) + " " + twips(*margins.Left()) + " " + twips(*margins.Bottom()) + " " +
+         twips(*margins.Right()) + " " + twips(table.LeftMargin());
+}
+
+// Paddings that no file can hold read as the most that each holds, 22 inches (a DOC file's most),
+// from RTF and DOCX alike, and come back so through every writer: a padding of 2^31 twips read as
+// 44 inches from RTF and DOCX, and our DOC of it held 22.
+TEST_F(HostileDocumentsTest, PaddingsPastWhatAFileHoldsReadAsTwentyTwoInchesThroughEveryWriter) {
+  const std::string text =
+      "{\\rtf1\\trowd\\trpaddl2147483647\\trpaddfl3\\clpadl2147483647\\clpadfl3\\clpadt40000\\clpadft3"
+      "\\clpadb31680\\clpadfb3\\clpadr2147483647\\clpadfr3\\cellx3000\\pard\\intbl a\\cell\\row\\pard "
+      "b\\par}";
+  std::unique_ptr<TdxDocumentModel> model = NewDocument();
+  Load(*model, THostileBytes(text.begin(), text.end()), TFormat::Rtf);
+  const char* const held = "31680 31680 31680 31680 31680";
+  EXPECT_EQ(PaddingsInTwips(*model), held);
+  for (const TFormat writer : {TFormat::Doc, TFormat::Rtf, TFormat::OpenXml}) {
+    SCOPED_TRACE(static_cast<int>(writer));
+    std::unique_ptr<TdxDocumentModel> again = NewDocument();
+    Load(*again, Save(*model, writer), writer);
+    EXPECT_EQ(PaddingsInTwips(*again), held);
+  }
 }
 
 // The letters of the main text, without blanks, breaks and controls: what a user reads, as each

@@ -129,6 +129,14 @@ TEST_F(DocxTableReading, TablePropertyElements) {
       {"<w:adb/>", [](const TdxTableProperties& P) { EXPECT_FALSE(P.AvoidDoubleBorders()); }},
       {"<w:tblCellMar><w:left w:w=\"-20\" w:type=\"dxa\"/></w:tblCellMar>",
        [this](const TdxTableProperties& P) { EXPECT_EQ(P.CellMargins()->Left()->Value(), Twips(-20)); }},
+      // At most 22 inches either way, all a DOC file holds.
+      {"<w:tblCellMar><w:top w:w=\"2147483647\" w:type=\"dxa\"/><w:right w:w=\"-40000\" "
+       "w:type=\"dxa\"/><w:bottom w:w=\"31680\" w:type=\"dxa\"/></w:tblCellMar>",
+       [this](const TdxTableProperties& P) {
+         EXPECT_EQ(P.CellMargins()->Top()->Value(), Twips(31680));
+         EXPECT_EQ(P.CellMargins()->Right()->Value(), Twips(-31680));
+         EXPECT_EQ(P.CellMargins()->Bottom()->Value(), Twips(31680));
+       }},
       {"<w:tblBorders><w:top w:val=\"single\" w:sz=\"4\" w:space=\"1\" w:color=\"00FF00\"/></w:tblBorders>",
        [this](const TdxTableProperties& P) {
          const TdxBorderBase& top = *P.Borders()->TopBorder();

@@ -283,10 +283,10 @@ TEST_F(RtfTablesTest, ACellSpacingIsHeldToTwentyTwoInches) {
   EXPECT_GE(LayOutLoadedDocument(FModel), 1);
 }
 
-// A cell's or a table's padding at the end of its type is read as the DOCX reader reads one, the
-// side of the largest paper (44 inches): our DOCX of the document then prints as it did.
-TEST_F(RtfTablesTest, APaddingIsHeldToTheLargestPaperAsFromDocx) {
-  const std::string largest = "3:" + std::to_string(FModel.UnitConverter()->TwipsToModelUnits(63360));
+// A cell's or a table's padding at the end of its type is read as the DOCX reader reads one, 22
+// inches, all a DOC file holds: our DOCX and DOC of the document then print as it did.
+TEST_F(RtfTablesTest, APaddingIsHeldToTwentyTwoInchesAsFromDocxAndDoc) {
+  const std::string largest = "3:" + std::to_string(FModel.UnitConverter()->TwipsToModelUnits(31680));
   const struct {
     const char *Row, *Cell;
     std::function<const TdxWidthUnit&(RtfTablesTest&)> Padding;

@@ -264,7 +264,9 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileDocumentPrintTest, ::testing::ValuesIn(Ho
 // before its cells, written as the grid's column, 19 pages on 14. Through DOCX: a control
 // character of HTML text, which XML cannot hold, in a letter of 3,500 points, 26 pages on 25; merged
 // cells taller than the page whose last rows only continue the merges, rows the DOCX reader dropped,
-// 2 pages on 1.)
+// 2 pages on 1; a left indent of -2^31 twips, which the DOCX reader took for none, 1 page on 2.
+// Through DOC: a section's one column 1 twip wide, which our DOC widened to the text's width, 4
+// pages on 1.)
 TEST_F(HostileDocumentsPrintTest, OurFilesPrintOnAsManyPages) {
   const struct {
     const char* File;
@@ -285,6 +287,9 @@ TEST_F(HostileDocumentsPrintTest, OurFilesPrintOnAsManyPages) {
       {"docx-reader-drops-continued-merge-rows-padding-20000-2-pages-as-1.rtf", F::OpenXml, "again.docx"},
       {"docx-reader-drops-continued-merge-rows-doc-nested-tables-2-pages-as-1.doc", F::OpenXml, "again.docx"},
       {"asan-layout-rtf-merged-rows-nested-row-too-wide-print-segfault.rtf", F::OpenXml, "again.docx"},
+      {"docx-reader-left-indent-int-min-read-as-none-1-page-as-2.rtf", F::OpenXml, "again.docx"},
+      {"doc-writer-one-column-1-twip-wide-4-pages-as-1.rtf", F::Doc, "again.doc"},
+      {"doc-writer-docx-one-column-1-twip-wide-pages-as-1.docx", F::Doc, "again.doc"},
   };
   const auto pages = [](TdxDocumentModel& AModel) {
     TdxRichEditDocumentReportLink link;

@@ -9,6 +9,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/ui/Clipboard.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/html/HtmlImporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -17,13 +18,15 @@
 
 namespace {
 
-// The copy through the window system's clipboard, as the programs make it (offscreen here).
+// The copy through the window system's clipboard, as the programs make it (offscreen here), with
+// the formats they register: what a copy offers does not hang on the tests run before.
 class TdxSystemClipboardCopyTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     platform::EnsureGuiApplication();
     InitializeDocumentFormats();
     InitializeRtfFormat();
+    InitializeHtmlFormat();
   }
   static void TearDownTestSuite() { platform::ReleaseGuiApplication(); }
   void SetUp() override { TdxDataObjectFormats::SetClipboard(&platform::SystemClipboard()); }
@@ -40,7 +43,7 @@ TEST_F(TdxSystemClipboardCopyTest, PlainTextOffersRtfAndUtf8Text) {
   ASSERT_NE(data, nullptr);
   QStringList formats = data->formats();
   formats.sort();
-  EXPECT_EQ(formats, (QStringList{u"text/plain"_qs, u"text/rtf"_qs}));
+  EXPECT_EQ(formats, (QStringList{u"text/html"_qs, u"text/plain"_qs, u"text/rtf"_qs}));
   const QByteArray text = data->data(u"text/plain"_qs);
   EXPECT_EQ(text, QByteArray("Привет, мир"));
   EXPECT_FALSE(text.contains('\0'));

@@ -480,6 +480,11 @@ TEST_F(HostileDocumentsTest, FilesWhoseTextOrSectionsAWriterChangedComeBackAsThe
       {"escaped-layout-rtf-random-table-internal-error.rtf",
        TFormat::Rtf,
        {TFormat::OpenXml, TFormat::Doc, TFormat::Rtf}},
+      // UTF-16 surrogates that pair with nothing in a DOC file's text, which no UTF-8 holds: our
+      // HTML dropped them, and writes U+FFFD in their place; the other writers keep them.
+      {"doc-html-writer-drops-lone-surrogates.doc",
+       TFormat::Doc,
+       {TFormat::Html, TFormat::Rtf, TFormat::OpenXml, TFormat::Doc}},
   };
   for (const TKeptInput& input : inputs) {
     SCOPED_TRACE(input.File);

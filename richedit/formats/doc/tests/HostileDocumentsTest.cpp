@@ -485,6 +485,9 @@ TEST_F(HostileDocumentsTest, FilesWhoseTextOrSectionsAWriterChangedComeBackAsThe
       {"doc-html-writer-drops-lone-surrogates.doc",
        TFormat::Doc,
        {TFormat::Html, TFormat::Rtf, TFormat::OpenXml, TFormat::Doc}},
+      // A word in the last row's cell that continues a merge: our HTML, which leaves such a
+      // cell out, left its word out too.
+      {"rtf-html-writer-drops-word-of-covered-cell-in-last-row.rtf", TFormat::Rtf, {TFormat::Html}},
   };
   for (const TKeptInput& input : inputs) {
     SCOPED_TRACE(input.File);

@@ -488,6 +488,9 @@ TEST_F(HostileDocumentsTest, FilesWhoseTextOrSectionsAWriterChangedComeBackAsThe
       // A word in the last row's cell that continues a merge: our HTML, which leaves such a
       // cell out, left its word out too.
       {"rtf-html-writer-drops-word-of-covered-cell-in-last-row.rtf", TFormat::Rtf, {TFormat::Html}},
+      // The same surrogates through our plain text, whose UTF-8 wrote them as question marks: a
+      // text of other letters, which the next save wrote in the code page, without its mark.
+      {"plain-text-writer-lone-surrogates-as-question-marks.doc", TFormat::Doc, {TFormat::PlainText}},
   };
   for (const TKeptInput& input : inputs) {
     SCOPED_TRACE(input.File);

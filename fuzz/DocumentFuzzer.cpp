@@ -221,18 +221,25 @@ void KeepSeed(TFormat AFormat, const std::vector<uint8_t>& AFile) {
       .write(reinterpret_cast<const char*>(AFile.data()), static_cast<std::streamsize>(AFile.size()));
 }
 
-// One side of a difference, its first 4,000 bytes as they are (a text may hold a NUL).
-void PrintSide(const char* AName, const std::string& AText) {
-  std::fprintf(stderr, "-- %s:\n", AName);
-  std::fwrite(AText.data(), 1, std::min<size_t>(AText.size(), 4000), stderr);
+// One side of a difference, 4,000 bytes as they are (a text may hold a NUL) from AFrom, a
+// character's first byte: a window that starts before the first difference, so that what a long
+// text lost is shown and not the letters that came into the window once it was gone.
+void PrintSide(const char* AName, const std::string& AText, size_t AFrom) {
+  std::fprintf(stderr, "-- %s (%zu bytes, from byte %zu):\n", AName, AText.size(), AFrom);
+  if (AFrom < AText.size())
+    std::fwrite(AText.data() + AFrom, 1, std::min<size_t>(AText.size() - AFrom, 4000), stderr);
   std::fputc('\n', stderr);
 }
 
 [[noreturn]] void Differs(TFormat AFormat, const char* AWhat, const std::string& ABefore,
                           const std::string& AAfter) {
   std::fprintf(stderr, "\n== our %s: %s\n", FormatName(AFormat), AWhat);
-  PrintSide("before", ABefore);
-  PrintSide("after", AAfter);
+  const auto common = static_cast<size_t>(
+      std::mismatch(ABefore.begin(), ABefore.end(), AAfter.begin(), AAfter.end()).first - ABefore.begin());
+  size_t from = common > 1000 ? common - 1000 : 0;
+  while (from > 0 && (static_cast<unsigned char>(ABefore[from]) & 0xC0) == 0x80) --from;  // a UTF-8 start
+  PrintSide("before", ABefore, from);
+  PrintSide("after", AAfter, from);
   std::abort();
 }
 

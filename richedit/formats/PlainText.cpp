@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
+#include "platform/core/String.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/Case.h"
 #include "platform/text/CodePages.h"
@@ -415,7 +418,14 @@ void WritePlainText(platform::Stream& AStream, StringView AText,
     encoding = platform::text::CP_UTF8;
     preamble = true;
   }
-  std::vector<uint8_t> bytes = platform::text::StringToBytes(encoding, text);
+  // UTF-8 through ToUtf8, which writes a surrogate that pairs with nothing as U+FFFD (the code
+  // page converter's "?" would read back as a letter typed, and the next save change the file).
+  const auto encode = [&text](int32_t AEncoding) {
+    if (AEncoding != platform::text::CP_UTF8) return platform::text::StringToBytes(AEncoding, text);
+    const std::string utf8 = platform::ToUtf8(text);
+    return std::vector<uint8_t>(utf8.begin(), utf8.end());
+  };
+  std::vector<uint8_t> bytes = encode(encoding);
   // A code page has no mark, and readers, ours included, take its bytes for UTF-8 where they
   // happen to be well-formed UTF-8 ("Рђ" of code page 1251 is the bytes of the letter "А"): such
   // a text goes out as UTF-8 with its mark too, so that it opens as it was saved.
@@ -423,7 +433,7 @@ void WritePlainText(platform::Stream& AStream, StringView AText,
       platform::text::DetectCodePage(bytes, encoding) != encoding) {
     encoding = platform::text::CP_UTF8;
     preamble = true;
-    bytes = platform::text::StringToBytes(encoding, text);
+    bytes = encode(encoding);
   }
   if (preamble) {
     const std::vector<uint8_t> mark = platform::text::ByteOrderMarkBytes(encoding);

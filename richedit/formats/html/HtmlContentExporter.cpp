@@ -90,11 +90,16 @@ String PreprocessHtmlContentText(StringView AText, const String& ATabMarker) {
     } else if (IsXmlForbidden(c)) {
       // dropped: no page may carry a character that XML refuses
     } else if (c >= 0xD800 && c <= 0xDBFF) {
+      // A surrogate that pairs with nothing has no UTF-8 form: the replacement character keeps
+      // its place, as a reader shows such a unit of a damaged file, and the next unit stays.
       if (i + 1 < AText.size() && AText[i + 1] >= 0xDC00 && AText[i + 1] <= 0xDFFF) {
         result.push_back(c);
         result.push_back(AText[++i]);
+      } else {
+        result.push_back(u'\uFFFD');
       }
     } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      result.push_back(u'\uFFFD');
     } else {
       result.push_back(c);
     }

@@ -308,16 +308,15 @@ String RemoveXmlForbidden(StringView AText) {
   for (size_t i = 0; i < AText.size(); ++i) {
     const Char c = AText[i];
     if (IsXmlForbidden(c)) continue;
-    // A surrogate is kept only as half of a pair.
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 < AText.size() && AText[i + 1] >= 0xDC00 && AText[i + 1] <= 0xDFFF) {
-        result.push_back(c);
-        result.push_back(AText[++i]);
-      }
+    // A surrogate is kept as half of a pair; one that pairs with nothing, which no UTF-8 holds,
+    // becomes the replacement character in its place.
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < AText.size() && AText[i + 1] >= 0xDC00 &&
+        AText[i + 1] <= 0xDFFF) {
+      result.push_back(c);
+      result.push_back(AText[++i]);
       continue;
     }
-    if (c >= 0xDC00 && c <= 0xDFFF) continue;
-    result.push_back(c);
+    result.push_back(c >= 0xD800 && c <= 0xDFFF ? u'\uFFFD' : c);
   }
   return result;
 }

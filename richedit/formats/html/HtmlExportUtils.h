@@ -65,8 +65,9 @@ String FormatInvariant(double AValue, int32_t ADecimals);
 // The general format: up to 15 significant digits, point as separator.
 String FormatGeneral(double AValue);
 
-// A text is a C0 control, a lone surrogate or a non-character that XML refuses.
+// A C0 control or a non-character that XML refuses.
 bool IsXmlForbidden(Char AChar);
+// The text without what XML refuses, and a lone surrogate (no UTF-8 holds one) as U+FFFD.
 String RemoveXmlForbidden(StringView AText);
 
 }  // namespace htmlexport

@@ -1,4 +1,5 @@
 #include <functional>
+#include <utility>
 
 #include "platform/testing/InputCuts.h"
 #include "richedit/formats/DocumentFormatSettings.h"
@@ -173,6 +174,39 @@ TEST_F(PlainTextTest, ACharacterZeroIsLeftOutAndTheTextAfterItKept) {
   EXPECT_EQ(stream.Data(), Bytes("l.;;\r\nnext"));
   Load(stream.Data());
   EXPECT_EQ(Paragraphs(), (std::vector<std::string>{"l.;;", "next"}));
+}
+
+// A surrogate that pairs with nothing (a damaged file's text keeps it) has no UTF-8 form: a UTF-8
+// file holds U+FFFD in its place, not a question mark that reads back as typed and makes the next
+// save another file; UTF-16 keeps the unit as it is.
+TEST_F(PlainTextTest, ALoneSurrogateIsTheReplacementCharacterInUtf8) {
+  platform::text::SetSystemCodePages(1252, 437);
+  const String text =
+      u"a\xD800"
+      u"b\xDC00 \xD83D\xDE00";
+  const std::vector<uint8_t> utf8 = Bytes(
+      "a\xEF\xBF\xBD"
+      "b\xEF\xBF\xBD \xF0\x9F\x98\x80");
+  const std::vector<uint8_t> marked = Bytes(
+      "\xEF\xBB\xBF"
+      "a\xEF\xBF\xBD"
+      "b\xEF\xBF\xBD \xF0\x9F\x98\x80");
+  const std::pair<int32_t, std::vector<uint8_t>> cases[] = {
+      {1252, marked},  // the code page holds neither, so the file is UTF-8 with its mark all the same
+      {platform::text::CP_UTF8, utf8},
+      {platform::text::CP_UTF16LE, platform::text::StringToBytes(platform::text::CP_UTF16LE, text)}};
+  for (const auto& [encoding, file] : cases) {
+    SCOPED_TRACE(encoding);
+    TdxPlainTextDocumentExporterOptions options;
+    options.SetEncoding(encoding);
+    options.SetWriteEncodingPreamble(false);
+    platform::MemoryStream stream;
+    WritePlainText(stream, text, options);
+    EXPECT_EQ(stream.Data(), file);
+  }
+  Load(marked);
+  EXPECT_EQ(Paragraphs(), (std::vector<std::string>{"a\uFFFDb\uFFFD \U0001F600"}));
+  EXPECT_EQ(Save(platform::text::CP_ACP, true), marked);
 }
 
 TEST_F(PlainTextTest, WithoutParagraphsAllowedLineBreaksLoadAsSpaces) {

@@ -586,6 +586,17 @@ TEST_F(HostileDocumentsTest, FilesWhoseTextOrSectionsAWriterChangedComeBackAsThe
       {"escaped-layout-rtf-random-table-internal-error.rtf",
        TFormat::Rtf,
        {TFormat::OpenXml, TFormat::Doc, TFormat::Rtf}},
+      // UTF-16 surrogates that pair with nothing in a DOC file's text, which no UTF-8 holds: our
+      // HTML dropped them, and writes U+FFFD in their place; the other writers keep them.
+      {"doc-html-writer-drops-lone-surrogates.doc",
+       TFormat::Doc,
+       {TFormat::Html, TFormat::Rtf, TFormat::OpenXml, TFormat::Doc}},
+      // A word in the last row's cell that continues a merge: our HTML, which leaves such a
+      // cell out, left its word out too.
+      {"rtf-html-writer-drops-word-of-covered-cell-in-last-row.rtf", TFormat::Rtf, {TFormat::Html}},
+      // The same surrogates through our plain text, whose UTF-8 wrote them as question marks: a
+      // text of other letters, which the next save wrote in the code page, without its mark.
+      {"plain-text-writer-lone-surrogates-as-question-marks.doc", TFormat::Doc, {TFormat::PlainText}},
   };
   for (const TKeptInput& input : inputs) {
     SCOPED_TRACE(input.File);

@@ -380,6 +380,32 @@ TEST_F(HtmlContentExport, HyperlinksAndBookmarks) {
   EXPECT_NE(page.find("<a name=\"mark\">"), std::string::npos) << page;
 }
 
+// A surrogate that pairs with nothing (a damaged file's text keeps it) has no UTF-8 form: it is
+// written as U+FFFD in its place, and the unit after it stays what it was.
+TEST_F(HtmlContentExport, ALoneSurrogateBecomesTheReplacementCharacterInItsPlace) {
+  BuildText({u"link",
+             u"a\xD800"
+             u"b",
+             u"c\xDC00"
+             u"d",
+             u"e\xDC00\xD800"
+             u"f",
+             u"g\xD83D\xDE00"
+             u"h",
+             u"end\xD800"});
+  TdxHyperlinkInfo info;
+  info.SetNavigateUri(u"http://example.com/");
+  info.SetToolTip(
+      u"t\xDC00"
+      u"ip");
+  Main().CreateHyperlink(0, 4, info);
+  const std::string page = Page();
+  for (const char* text :
+       {"a\uFFFDb", "c\uFFFDd", "e\uFFFD\uFFFDf", "g\U0001F600h", "end\uFFFD<", "title=\"t\uFFFDip\""}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text << page;
+  }
+}
+
 TEST_F(HtmlContentExport, ScriptAddressesStayText) {
   for (const char16_t* uri :
        {u"javascript:alert(1)", u" JaVa\tScRiPt:x", u"vbscript:x", u"data:text/html,x"}) {

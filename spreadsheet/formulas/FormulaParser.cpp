@@ -1320,18 +1320,20 @@ std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheetBoundFormulaP
 TdxSpreadSheetFormulaToken* TdxSpreadSheetBoundFormulaParser::TryCreateDefinedNameToken(
     const String& AName, std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink>& ALink) {
   TdxSpreadSheetDefinedNames& names = FSpreadSheet->DefinedNames();
+  TdxSpreadSheetDefinedName* name = nullptr;
   if (ALink) {
     // Names of another workbook are kept as typed (unresolved); a missing sheet has no names.
     if (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(ALink.get()) != nullptr) return nullptr;
-    TdxSpreadSheetCustomView* sheet = ALink->ActualData();
-    if (sheet == nullptr || names.GetItemByName(AName, sheet) == nullptr) return nullptr;
+    if (TdxSpreadSheetCustomView* sheet = ALink->ActualData()) name = names.GetItemByName(AName, sheet);
   } else {
-    TdxSpreadSheetCustomView* scope = dxSpreadSheetFormulaNameScope(FFormula);
-    if ((scope == nullptr || names.GetItemByName(AName, scope) == nullptr) &&
-        names.GetItemByName(AName, nullptr) == nullptr)
-      return nullptr;
+    if (TdxSpreadSheetCustomView* scope = dxSpreadSheetFormulaNameScope(FFormula))
+      name = names.GetItemByName(AName, scope);
+    if (name == nullptr) name = names.GetItemByName(AName, nullptr);
   }
-  return new TdxSpreadSheetFormulaDefinedNameToken(AName, &names, std::move(ALink));
+  if (name == nullptr) return nullptr;
+  // The formula holds the name, not the letters typed: it shows the name's own caption, as our
+  // XLS (which stores the name's index) gives it back and as the screen shows it after a save.
+  return new TdxSpreadSheetFormulaDefinedNameToken(name->Caption(), &names, std::move(ALink));
 }
 
 bool TdxSpreadSheetBoundFormulaParser::FindSheetByName(const String& AName,

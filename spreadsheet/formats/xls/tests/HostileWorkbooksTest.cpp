@@ -263,6 +263,8 @@ TEST(TdxSpreadSheetHostileWorkbooks, CellsComeBackThroughEveryWriter) {
       {"xmlss-union-of-its-own-cell-reads-itself-without-end.xml", XMLSS()},
       // A whole column off the sheet, "#REF!:#REF!": our XML Spreadsheet's R1C1 text made it one "#REF!".
       {"xmlss-xmlss-writer-lost-whole-column-comes-back-as-one-ref-error.xml", XMLSS()},
+      // A name defined as "rate" typed "Rate": our XLS, which stores the name's index, gave "rate".
+      {"xmlss-xls-writer-name-comes-back-in-its-defined-case.xml", XMLSS()},
       // A formatted text of controls whose runs are out of order: our XLSX wrote characters twice.
       {"xls-xlsx-text-with-controls-changes.xls", xlstest::XLS()},
   };

@@ -268,6 +268,10 @@ bool TdxSpreadSheetCustomFormulaParser::ParseFormula(const String& AFormulaText,
     FFormula = nullptr;
     throw;
   }
+  // Nothing after the "=" is no formula: no file can hold it, and it would be one that shows nothing.
+  if (!HasError() && tokens != nullptr && tokens->Next() == nullptr &&
+      dynamic_cast<TdxSpreadSheetFormulaNullToken*>(tokens) != nullptr)
+    SetError(0, PEC::pecInvalidExpression);
   if (HasError() || tokens == nullptr) {
     TdxSpreadSheetFormulaToken::DestroyTokens(tokens);
     if (!HasError()) SetError(0, PEC::pecInvalidExpression);
@@ -933,6 +937,11 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSingleToken(
     }
     pos = APos;
     if (ReadIdentifier(pos, AFinish, next)) {
+      // After a sheet as without one, a text no name could hold is no formula ("u!a~2").
+      if (!FLenient && !CouldBeName(SourcePiece(next))) {
+        SetError(APos, PEC::pecUnknownIdentifier);
+        return nullptr;
+      }
       APos = pos;
       return finish(CreateReferenceOrName(next, std::move(ALink)), start, next.Finish);
     }

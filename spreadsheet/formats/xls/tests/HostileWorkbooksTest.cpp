@@ -269,6 +269,8 @@ TEST(TdxSpreadSheetHostileWorkbooks, CellsComeBackThroughEveryWriter) {
       {"xmlss-xlsx-writer-empty-formula-is-lost.xml", XMLSS()},
       // "u!e89934~592", a name after a sheet that is not there: our XLSX gave it back as two arguments.
       {"xmlss-xlsx-writer-name-after-a-lost-sheet-with-a-tilde-changes.xml", XMLSS()},
+      // "B/C:4967296": the range taken as looser than the quotient, which our XLS gave in parentheses.
+      {"xmlss-xls-writer-range-of-a-quotient-comes-back-in-parentheses.xml", XMLSS()},
       // A formatted text of controls whose runs are out of order: our XLSX wrote characters twice.
       {"xls-xlsx-text-with-controls-changes.xls", xlstest::XLS()},
   };

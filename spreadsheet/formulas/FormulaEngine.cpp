@@ -754,13 +754,19 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
     if (TdxSpreadSheetCustomView* view = AFormula.View()) book = view->SpreadSheet();
     if (book == nullptr) return false;
     std::vector<TdxSpreadSheetFormulaUnknownToken*> unknown;
+    bool changed = false;
     for (TdxSpreadSheetFormulaToken* token = AFormula.Tokens(); token != nullptr; token = token->Next())
       token->ForEachToken([&](TdxSpreadSheetFormulaToken* AToken) {
         // Only names: an unknown function stays one, whatever names appear.
         if (typeid(*AToken) == typeid(TdxSpreadSheetFormulaUnknownNameToken))
           unknown.push_back(static_cast<TdxSpreadSheetFormulaUnknownToken*>(AToken));
+        // A name deleted and defined again in another case: the formula shows the new caption.
+        else if (auto* nameToken = dynamic_cast<TdxSpreadSheetFormulaDefinedNameToken*>(AToken))
+          if (const TdxSpreadSheetDefinedName* defined = nameToken->DefinedName())
+            if (nameToken->Value() != defined->Caption() &&
+                nameToken->UpdateValue(defined, defined->Caption()))
+              changed = true;
       });
-    bool changed = false;
     for (TdxSpreadSheetFormulaUnknownToken* token : unknown) {
       TdxSpreadSheet3DReferenceCustomLink* link = token->Link();
       if (link != nullptr && (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(link) != nullptr ||
@@ -769,8 +775,11 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
       auto name = std::make_unique<TdxSpreadSheetFormulaDefinedNameToken>(
           token->Name(), &book->DefinedNames(), link != nullptr ? link->Clone() : nullptr);
       name->SetOwner(&AFormula);
-      // The token looks itself up (the formula's scope first, as the parser would).
-      if (name->DefinedName() == nullptr) continue;
+      // The token looks itself up (the formula's scope first, as the parser would), and from now
+      // on shows the name as defined, as a formula parsed with the name in place does.
+      const TdxSpreadSheetDefinedName* defined = name->DefinedName();
+      if (defined == nullptr) continue;
+      name->UpdateValue(defined, defined->Caption());
       name->SetSourceRange(token->SourceStart(), token->SourceFinish());
       TdxSpreadSheetFormulaToken* head = AFormula.Tokens();
       TdxSpreadSheetFormulaToken* source = token;

@@ -198,24 +198,36 @@ Variant dxSpreadSheetCalculateOperation(Op AOperation, Variant ALeft, Variant AR
 
 // --- TdxSpreadSheetFormulaOperationToken -----------------------------------------------------
 
+// The reference operators bind tightest (range, then intersection, then union), then the signs,
+// the arithmetic, "&", and the comparisons loosest: "=A/B:C" divides by the range B:C, and
+// "=A1=B1&C1" compares A1 with the joined text, as every other program and our XLS reader read
+// them.
 int32_t TdxSpreadSheetFormulaOperationToken::Priority() const {
   switch (FOperation) {
+    case Op::opConcat:
+      return 2;
     case Op::opAdd:
     case Op::opSub:
-      return 2;
+      return 3;
     case Op::opMul:
     case Op::opDiv:
-      return 3;
-    case Op::opPower:
       return 4;
+    case Op::opPower:
+      return 5;
     case Op::opUplus:
     case Op::opUminus:
       return 6;
+    case Op::opUnion:
+      return 7;
+    case Op::opIsect:
+      return 8;
+    case Op::opRange:
+      return 9;
     case Op::opPercent:
     case Op::opParen:
       return -1;
     default:
-      return 1;
+      return 1;  // comparisons
   }
 }
 

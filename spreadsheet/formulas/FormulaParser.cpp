@@ -268,6 +268,10 @@ bool TdxSpreadSheetCustomFormulaParser::ParseFormula(const String& AFormulaText,
     FFormula = nullptr;
     throw;
   }
+  // Nothing after the "=" is no formula: no file can hold it, and it would be one that shows nothing.
+  if (!HasError() && tokens != nullptr && tokens->Next() == nullptr &&
+      dynamic_cast<TdxSpreadSheetFormulaNullToken*>(tokens) != nullptr)
+    SetError(0, PEC::pecInvalidExpression);
   if (HasError() || tokens == nullptr) {
     TdxSpreadSheetFormulaToken::DestroyTokens(tokens);
     if (!HasError()) SetError(0, PEC::pecInvalidExpression);
@@ -933,6 +937,11 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSingleToken(
     }
     pos = APos;
     if (ReadIdentifier(pos, AFinish, next)) {
+      // After a sheet as without one, a text no name could hold is no formula ("u!a~2").
+      if (!FLenient && !CouldBeName(SourcePiece(next))) {
+        SetError(APos, PEC::pecUnknownIdentifier);
+        return nullptr;
+      }
       APos = pos;
       return finish(CreateReferenceOrName(next, std::move(ALink)), start, next.Finish);
     }
@@ -1320,18 +1329,20 @@ std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheetBoundFormulaP
 TdxSpreadSheetFormulaToken* TdxSpreadSheetBoundFormulaParser::TryCreateDefinedNameToken(
     const String& AName, std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink>& ALink) {
   TdxSpreadSheetDefinedNames& names = FSpreadSheet->DefinedNames();
+  TdxSpreadSheetDefinedName* name = nullptr;
   if (ALink) {
     // Names of another workbook are kept as typed (unresolved); a missing sheet has no names.
     if (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(ALink.get()) != nullptr) return nullptr;
-    TdxSpreadSheetCustomView* sheet = ALink->ActualData();
-    if (sheet == nullptr || names.GetItemByName(AName, sheet) == nullptr) return nullptr;
+    if (TdxSpreadSheetCustomView* sheet = ALink->ActualData()) name = names.GetItemByName(AName, sheet);
   } else {
-    TdxSpreadSheetCustomView* scope = dxSpreadSheetFormulaNameScope(FFormula);
-    if ((scope == nullptr || names.GetItemByName(AName, scope) == nullptr) &&
-        names.GetItemByName(AName, nullptr) == nullptr)
-      return nullptr;
+    if (TdxSpreadSheetCustomView* scope = dxSpreadSheetFormulaNameScope(FFormula))
+      name = names.GetItemByName(AName, scope);
+    if (name == nullptr) name = names.GetItemByName(AName, nullptr);
   }
-  return new TdxSpreadSheetFormulaDefinedNameToken(AName, &names, std::move(ALink));
+  if (name == nullptr) return nullptr;
+  // The formula holds the name, not the letters typed: it shows the name's own caption, as our
+  // XLS (which stores the name's index) gives it back and as the screen shows it after a save.
+  return new TdxSpreadSheetFormulaDefinedNameToken(name->Caption(), &names, std::move(ALink));
 }
 
 bool TdxSpreadSheetBoundFormulaParser::FindSheetByName(const String& AName,

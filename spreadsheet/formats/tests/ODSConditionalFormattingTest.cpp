@@ -84,10 +84,11 @@ TEST(TdxSpreadSheetODSConditionalFormatting, ConditionValuesGiveTheirRules) {
        "TdxSpreadSheetConditionalFormattingRuleTopBottomValues [A1:B5] dir1 type0 v4\n"},
       {"formula-is(MOD(ROW();2)=0)",
        "TdxSpreadSheetConditionalFormattingRuleExpression [A1:B5] =MOD(ROW(),2)=0\n"},
-      // The file's "," unites (its arguments go between ";"): written where the union and the list
-      // separator are both ",", each union is in parentheses, so that the text reads back as it.
+      // The file's "," unites (its arguments go between ";"), tighter than a comparison: written
+      // where the union and the list separator are both ",", each union is in parentheses, so that
+      // the text reads back as it.
       {"formula-is(IF([.A1]&gt;1,1,0))",
-       "TdxSpreadSheetConditionalFormattingRuleExpression [A1:B5] =IF(((A1>1,1),0))\n"},
+       "TdxSpreadSheetConditionalFormattingRuleExpression [A1:B5] =IF(A1>((1,1),0))\n"},
       {"duplicate", "TdxSpreadSheetConditionalFormattingRuleDuplicateValues [A1:B5]\n"},
       {"unique", "TdxSpreadSheetConditionalFormattingRuleUniqueValues [A1:B5]\n"},
       {"above-average", "TdxSpreadSheetConditionalFormattingRuleAboveOrBelowAverage [A1:B5] op0 sd1\n"},

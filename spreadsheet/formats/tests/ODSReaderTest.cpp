@@ -1173,14 +1173,15 @@ TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists)
       R"(table:expression="of:=[$Later.$A$1]*2"/><table:named-range table:name="__Anonymous_Sheet_DB__0" )"
       // LibreOffice writes an expression without the prefix of its syntax.
       R"(table:cell-range-address="$Data.$A$1"/><table:named-expression table:name="Rate" )"
-      R"(table:expression="0.25"/><table:named-expression table:name="Scaled" table:expression="[$Later.$A$1]*Rate")"
+      R"(table:expression="0.25"/><table:named-expression table:name="Scaled" table:expression="[$Later.$A$1]*rATE")"
       R"(/><table:named-range table:name="Unused" )"
       R"(table:cell-range-address="$Data.$A$1"/></table:named-expressions>)"
       R"(<table:table table:name="Data"><table:named-expressions><table:named-range table:name="Local" )"
       R"(table:cell-range-address="$Later.$A$1"/></table:named-expressions><table:table-row>)"
       R"(<table:table-cell office:value-type="float" office:value="2"/>)"
       R"(<table:table-cell table:formula="of:=[.A1]*3+[$Later.A1]" office:value-type="float" office:value="0"/>)"
-      R"~(<table:table-cell table:formula="of:=SUM(Total)" office:value-type="float" office:value="0"/>)~"
+      // Names written in another case than they were defined in read as the names.
+      R"~(<table:table-cell table:formula="of:=SUM(total)" office:value-type="float" office:value="0"/>)~"
       R"(<table:table-cell table:formula="of:=Twice" office:value-type="float" office:value="0"/>)"
       R"(<table:table-cell table:formula="of:=Local" office:value-type="float" office:value="0"/>)"
       R"(<table:table-cell table:formula="of:=Scaled" office:value-type="float" office:value="0"/>)"

@@ -349,16 +349,17 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, AnErrorResultIsSavedAsAnError) {
 
 // The workbook's defined names are read before the cells' formulas are compiled, so cells that use
 // them calculate; a name that refers to another name does too, whatever their order in the file.
-// A reference into another workbook is kept and written back as it was, and gives "#REF!".
+// A reference into another workbook is kept and written back as it was, and gives "#REF!". A name
+// written in another case than it was defined in reads as the name, shown and saved as defined.
 TEST_F(TdxSpreadSheetXLSXFormulaTest, CellsThatUseDefinedNamesCalculate) {
   const std::string sheet =
       R"(<sheetData>)"
-      R"(<row r="1"><c r="A1"><v>4</v></c><c r="B1"><f>Rate*SUM(Block)</f><v>0</v></c></row>)"
+      R"(<row r="1"><c r="A1"><v>4</v></c><c r="B1"><f>rate*SUM(BLOCK)</f><v>0</v></c></row>)"
       R"(<row r="2"><c r="A2"><v>6</v></c><c r="B2"><f>Total+Local</f><v>0</v></c></row>)"
       R"(<row r="3"><c r="B3"><f>[1]Other!A1+1</f><v>7</v></c></row>)"
       R"(</sheetData>)";
   const std::string names = R"(<definedNames>)"
-                            R"(<definedName name="Total">SUM(Block)*Rate</definedName>)"
+                            R"(<definedName name="Total">SUM(block)*RATE</definedName>)"
                             R"(<definedName name="Rate">0.5</definedName>)"
                             R"(<definedName name="Block">Data!$A$1:$A$2</definedName>)"
                             R"(<definedName name="Local" localSheetId="0">Data!$A$2</definedName>)"
@@ -372,6 +373,8 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, CellsThatUseDefinedNamesCalculate) {
   EXPECT_EQ(Value(data, 0, 1), 5);
   EXPECT_EQ(Value(data, 1, 1), 11);
   EXPECT_EQ(Utf8(FormulaText(data, 2, 1)), "=[1]Other!A1+1");
+  ASSERT_NE(book.DefinedNames().GetItemByName(u"Total"), nullptr);
+  EXPECT_EQ(Utf8(book.DefinedNames().GetItemByName(u"Total")->Reference()), "=SUM(Block)*Rate");
   EXPECT_EQ(data->GetCell(2, 1)->AsFormula()->GetActualErrorCode(), TdxSpreadSheetFormulaErrorCode::ecRefErr);
 
   const std::vector<uint8_t> saved = Save(book);

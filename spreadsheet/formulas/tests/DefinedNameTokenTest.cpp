@@ -31,12 +31,14 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, NamesEvaluateThroughTheirOwnFormulas
   struct Case {
     const char16_t* Formula;
     double Value;
-    const char16_t* Text;  // names are kept as typed
+    const char16_t* Text;  // a name shows as defined, whatever case it was typed in
   };
   const Case cases[] = {
       {u"=Rate*10", 5, u"=Rate*10"},
+      {u"=rate*2", 1, u"=Rate*2"},
+      {u"=A1*(1+RATE)", 1.5, u"=A1*(1+Rate)"},
       {u"=SUM(Data)", 7, u"=SUM(Data)"},
-      {u"=sum(data)+rate", 7.5, u"=SUM(data)+rate"},
+      {u"=sum(data)+rate", 7.5, u"=SUM(Data)+Rate"},
       {u"=ROWS(Data)", 3, u"=ROWS(Data)"},
       {u"=INDEX(Data,2)", 2, u"=INDEX(Data,2)"},
       {u"=Twice", 14, u"=Twice"},
@@ -63,10 +65,10 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, NamesEvaluateThroughTheirOwnFormulas
   EXPECT_NE(dynamic_cast<TdxSpreadSheetFormulaDefinedNameToken*>(
                 book.Cell(u"C1")->AsFormula()->Tokens()->FirstChild()->FirstChild()),
             nullptr);
-  // Only a name that does not exist is "#NAME?".
-  book.Set(u"C2", u"=Nope*2");
+  // Only a name that does not exist is "#NAME?", and keeps the letters typed.
+  book.Set(u"C2", u"=nOpe*2");
   EXPECT_EQ(book.Error(u"C2"), EC::ecName);
-  EXPECT_EQ(Utf8(book.Text(u"C2")), "=Nope*2");
+  EXPECT_EQ(Utf8(book.Text(u"C2")), "=nOpe*2");
 }
 
 TEST(TdxSpreadSheetFormulaDefinedNameToken, RecalculatesWhenTheNameOrItsCellsChange) {
@@ -88,11 +90,13 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, RecalculatesWhenTheNameOrItsCellsCha
 
 TEST(TdxSpreadSheetFormulaDefinedNameToken, RenameDeleteAndLateDefinition) {
   TNamedBook book;
-  book.Set(u"C1", u"=SUM(Data)+Later");
+  book.Set(u"C1", u"=SUM(Data)+later");
   EXPECT_EQ(book.Error(u"C1"), EC::ecName);
-  // A name defined after the formula was typed is used from then on.
+  EXPECT_EQ(Utf8(book.Text(u"C1")), "=SUM(Data)+later");
+  // A name defined after the formula was typed is used, and shown as defined, from then on.
   book.Names().Add(u"Later", u"=100");
   EXPECT_EQ(book.Error(u"C1"), EC::ecNone);
+  EXPECT_EQ(Utf8(book.Text(u"C1")), "=SUM(Data)+Later");
   EXPECT_DOUBLE_EQ(book.Number(u"C1"), 107);
   // Renaming rewrites every formula that uses the name, names' own formulas included.
   book.Names().GetItemByName(u"Data")->SetCaption(u"Values");
@@ -104,8 +108,9 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, RenameDeleteAndLateDefinition) {
   delete book.Names().GetItemByName(u"Later");
   EXPECT_EQ(book.Error(u"C1"), EC::ecName);
   EXPECT_EQ(Utf8(book.Text(u"C1")), "=SUM(Values)+Later");
-  book.Names().Add(u"later", u"=1");
+  book.Names().Add(u"LATER", u"=1");
   EXPECT_DOUBLE_EQ(book.Number(u"C1"), 8);
+  EXPECT_EQ(Utf8(book.Text(u"C1")), "=SUM(Values)+LATER");
 }
 
 TEST(TdxSpreadSheetFormulaDefinedNameToken, SheetScopeHidesTheWorkbookName) {
@@ -114,7 +119,7 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, SheetScopeHidesTheWorkbookName) {
   book.Names().Add(u"Rate", u"=3", book.Sheet);
   book.Set(u"C1", u"=Rate");
   book.Set(u"C1", u"=Rate", other);
-  book.Set(u"C2", u"=Sheet1!Rate*2", other);
+  book.Set(u"C2", u"=Sheet1!rATE*2", other);
   EXPECT_DOUBLE_EQ(book.Number(u"C1"), 3);
   EXPECT_DOUBLE_EQ(book.Number(u"C1", other), 0.5);
   EXPECT_DOUBLE_EQ(book.Number(u"C2", other), 6);

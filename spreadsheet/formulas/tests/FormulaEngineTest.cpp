@@ -223,6 +223,9 @@ TEST(TdxSpreadSheetFormulaParser, AnEmptyLastArgumentIsEmptyWhereTheFunctionHasA
 TEST(TdxSpreadSheetFormula, OperatorsFollowPrecedenceAndConversions) {
   TFormulaTestBook book;
   book.Cell(u"B1")->SetAsString(u"10");
+  book.Set(u"E1", u"1");
+  book.Set(u"E2", u"2");
+  book.Set(u"E3", u"4");
   struct Case {
     const char16_t* Text;
     double Number;
@@ -230,6 +233,10 @@ TEST(TdxSpreadSheetFormula, OperatorsFollowPrecedenceAndConversions) {
   };
   const Case cases[] = {
       {u"=1+2*3", 7, EC::ecNone},
+      // The reference operators bind tighter than any other, "&" tighter than a comparison.
+      {u"=SUMPRODUCT(E1:INDEX(E1:E5,3)*2)", 14, EC::ecNone},
+      {u"=SUM(E1:E3 E2:F2*2)", 4, EC::ecNone},
+      {u"=LEN(1=1&\"\")", 5, EC::ecNone},
       {u"=(1+2)*3", 9, EC::ecNone},
       {u"=-2^2", 4, EC::ecNone},
       {u"=2^-1", 0.5, EC::ecNone},

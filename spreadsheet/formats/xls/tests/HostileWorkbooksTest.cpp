@@ -263,6 +263,14 @@ TEST(TdxSpreadSheetHostileWorkbooks, CellsComeBackThroughEveryWriter) {
       {"xmlss-union-of-its-own-cell-reads-itself-without-end.xml", XMLSS()},
       // A whole column off the sheet, "#REF!:#REF!": our XML Spreadsheet's R1C1 text made it one "#REF!".
       {"xmlss-xmlss-writer-lost-whole-column-comes-back-as-one-ref-error.xml", XMLSS()},
+      // A name defined as "rate" typed "Rate": our XLS, which stores the name's index, gave "rate".
+      {"xmlss-xls-writer-name-comes-back-in-its-defined-case.xml", XMLSS()},
+      // A formula of nothing but "=": our XLSX wrote an empty formula, which reads back as no cell.
+      {"xmlss-xlsx-writer-empty-formula-is-lost.xml", XMLSS()},
+      // "u!e89934~592", a name after a sheet that is not there: our XLSX gave it back as two arguments.
+      {"xmlss-xlsx-writer-name-after-a-lost-sheet-with-a-tilde-changes.xml", XMLSS()},
+      // "B/C:4967296": the range taken as looser than the quotient, which our XLS gave in parentheses.
+      {"xmlss-xls-writer-range-of-a-quotient-comes-back-in-parentheses.xml", XMLSS()},
       // A formatted text of controls whose runs are out of order: our XLSX wrote characters twice.
       {"xls-xlsx-text-with-controls-changes.xls", xlstest::XLS()},
   };

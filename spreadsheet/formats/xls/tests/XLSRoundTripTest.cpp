@@ -407,6 +407,12 @@ TEST(TdxSpreadSheetXLSRoundTrip, FormulasWithNamesNothingDefinesComeBackAsTyped)
       {u"=SUBTOTAL(8589934~592,A1)", false},
       {u"=AGGREGATE(1,4294967295,XC[-1])", false},
       {u"=WEEKDA](1,4294967295)", false},
+      // After a sheet too, one that is there or not.
+      {u"=SUBTOTAL(Sheet1!8589934~592,A1)", false},
+      {u"=SUBTOTAL(Lost!8589934~592,A1)", false},
+      // Nothing after the "=" is no formula either: no file holds it.
+      {u"=", false},
+      {u"=  ", false},
   };
   for (int32_t row = 0; row < static_cast<int32_t>(std::size(cases)); ++row)
     sheet->CreateCell(row, 1)->SetText(cases[row].Typed, true);

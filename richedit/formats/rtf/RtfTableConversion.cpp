@@ -324,11 +324,14 @@ void TdxRtfTableConverter::ConvertRowGrid(TdxRtfTable& ATable, TdxRtfTableRow& A
   TdxRtfTableRowProperties& properties = ARow.Properties();
   const int32_t gridBefore = std::max(0, AGrid.BinarySearchLeft(ARow.ActualLeft()));
   properties.FGridBefore = gridBefore;
+  const std::vector<int32_t>& items = AGrid.Items();
+  // A row that starts right of the table's left edge keeps that distance before its first cell;
+  // left at nothing, the layout would start the row at the table's edge, its cells shifted left.
   if (properties.FWidthBefore.FValue == 0 && gridBefore > 0) {
     properties.FWidthBefore.SetType(TdxWidthUnitType::ModelUnits);
-    properties.FWidthBefore.SetValue(ARow.FOffset);
+    const int64_t before = static_cast<int64_t>(ARow.FLeft) - ATable.FIndent;
+    properties.FWidthBefore.SetValue(static_cast<int32_t>(std::clamp<int64_t>(before, 0, INT32_MAX)));
   }
-  const std::vector<int32_t>& items = AGrid.Items();
   int32_t c = items[static_cast<size_t>(gridBefore)];
   int32_t b = gridBefore;
   int64_t spans = 0;

@@ -317,6 +317,12 @@ const THostileInput HostileInputs[] = {
      true, true},
     {"docx-reader-drops-continued-merge-rows-doc-nested-tables-2-pages-as-1.doc", TFormat::Doc, "", true, "",
      true, true},
+    // Rows starting at other left edges, the second 500 twips left of the first: the RTF reader
+    // gave the first no room before its cell, so that our RTF of it came back with other cell
+    // widths, a long cell's text wrapped otherwise (14 pages came back on 19 with the program's
+    // fonts; this layout's fixed-width measure gives both the same count).
+    {"rtf-reader-row-right-of-table-edge-no-room-before-14-pages-as-19.doc", TFormat::Doc, "", true, "", true,
+     true},
     // A table's border of 2^31 pixels, which the HTML reader held to 31 points, far wider than our
     // RTF (255 twips) and DOCX hold (2 pages came back on 1).
     {"rtf-writer-html-table-double-border-huge-2-pages-as-1.html", TFormat::Html, "", true, "", true, true},

@@ -429,6 +429,38 @@ TEST_F(RtfTablesTest, ATablesIndentIsWhereItsFirstCellsTextStarts) {
   EXPECT_EQ(Unit(header.Tables()->First()->TableIndent()), "3:0");
 }
 
+// Rows that name other left edges ("trleft") start where they say: a row right of the table's
+// leftmost edge keeps that distance before its first cell, its cells their widths; written and
+// read again, alike.
+TEST_F(RtfTablesTest, RowsStartingAtOtherLeftEdgesKeepTheRoomBeforeThem) {
+  const auto row = [](const std::string& ALeft, const char* AFirst, const char* ASecond) {
+    return "\\trowd\\trgaph108\\trleft" + ALeft + "\\cellx" + AFirst + "\\cellx" + ASecond;
+  };
+  Load("{\\rtf1" + row("0", "3000", "6000") + "\\pard\\intbl a\\cell b\\cell\\row" +
+       row("1000", "3000", "6000") + "\\pard\\intbl c\\cell d\\cell\\row" + row("-500", "2000", "7000") +
+       "\\pard\\intbl e\\cell f\\cell\\row\\pard end\\par}");
+  const std::string expected =
+      "before 3:500 cells 3:3000 3:3000\n"
+      "before 3:1500 cells 3:2000 3:3000\n"
+      "before 0 cells 3:2500 3:5000\n";
+  const auto rows = [&] {
+    std::string result;
+    for (int32_t i = 0; i < Table().Rows()->Count(); ++i) {
+      TdxTableRow& r = *Table().Rows()->Items(i);
+      result += "before " + (r.GridBefore() > 0 ? Unit(r.WidthBefore()) : std::string("0")) + " cells";
+      for (int32_t j = 0; j < r.Cells()->Count(); ++j) result += " " + Unit(Cell(i, j).PreferredWidth());
+      result += "\n";
+    }
+    return result;
+  };
+  ASSERT_EQ(Main(FModel).Tables()->Count(), 1);
+  EXPECT_EQ(rows(), expected);
+  const std::string written = TablesWrite(FModel);
+  Load(written);
+  ASSERT_EQ(Main(FModel).Tables()->Count(), 1);
+  EXPECT_EQ(rows(), expected) << written;
+}
+
 TEST_F(RtfTablesTest, MergedCellsBecomeOneCell) {
   Load(
       "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clmrg\\cellx3000\\cellx4000"

@@ -53,7 +53,7 @@ class TdxFormattedDiskPageBase {
 
   std::vector<int32_t> FFc;
   std::vector<uint8_t> FInnerOffsets;
-  std::array<uint8_t, PageSize> FBytes{};  // a page read from a file
+  std::array<uint8_t, PageSize> FBytes{};  // a page read from a file, or the groups of one being written
 };
 
 class TdxCHPXFormattedDiskPage : public TdxFormattedDiskPageBase {
@@ -69,7 +69,6 @@ class TdxCHPXFormattedDiskPage : public TdxFormattedDiskPageBase {
 
  private:
   int32_t FLastActiveInnerOffset = 511;
-  std::vector<std::vector<uint8_t>> FGrpchpx;
 };
 
 class TdxPAPXFormattedDiskPage : public TdxFormattedDiskPageBase {
@@ -85,8 +84,6 @@ class TdxPAPXFormattedDiskPage : public TdxFormattedDiskPageBase {
   std::array<uint8_t, PageSize> ToBytes() const override;
 
  private:
-  std::vector<int32_t> FStyleIndexes;
-  std::vector<std::vector<uint8_t>> FGrppapx;
 };
 
 // A bin table: the first FC of each page and where the page lies in "WordDocument".
@@ -138,6 +135,8 @@ class TdxFormattedDiskPageHelper {
   // Opcode, a length byte for a variable operand (an operand longer than 255 bytes cannot be
   // stored so: the internal error), then the operand.
   static std::vector<uint8_t> BuildSprm(uint16_t AOpcode, std::span<const uint8_t> AOperand);
+  // BuildSprm's bytes written straight to AWriter, without a buffer of their own.
+  static void WriteSprm(TdxDocBinaryWriter& AWriter, uint16_t AOpcode, std::span<const uint8_t> AOperand);
 
  private:
   const TdxCHPXFormattedDiskPage* CharacterPage(int64_t AOffset);

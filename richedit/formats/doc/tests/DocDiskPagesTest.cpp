@@ -164,6 +164,28 @@ TEST(TdxFormattedDiskPageHelper, OffsetsNoPageCoversHaveNoPropertiesAndBordersMe
   EXPECT_EQ(borders[2].Offset, 2058);
 }
 
+// The modifiers a save writes straight to its stream are the bytes BuildSprm builds: the opcode,
+// a size byte where the opcode leaves the operand's size open, and the operand.
+TEST(TdxFormattedDiskPageHelper, WriteSprmWritesWhatBuildSprmBuilds) {
+  const struct {
+    uint16_t Opcode;
+    Bytes Operand;
+  } cases[] = {{0x0835, {1}}, {0x4A43, {24, 0}},       {0x6870, {1, 2, 3, 4}}, {0xC64E, {1, 2, 3}},
+               {0xC64E, {}},  {0xC64E, Bytes(255, 9)}, {0x7625, {5, 6, 7}},    {0x0835, Bytes(300, 1)}};
+  for (const auto& c : cases) {
+    platform::MemoryStream stream;
+    TdxDocBinaryWriter writer(stream);
+    writer.WriteByte(0xAA);  // appended after what the stream holds
+    TdxFormattedDiskPageHelper::WriteSprm(writer, c.Opcode, c.Operand);
+    EXPECT_EQ(stream.Data(), Join({Bytes{0xAA}, TdxFormattedDiskPageHelper::BuildSprm(c.Opcode, c.Operand)}))
+        << std::hex << c.Opcode << " " << c.Operand.size();
+  }
+  platform::MemoryStream stream;
+  TdxDocBinaryWriter writer(stream);
+  EXPECT_THROW_MESSAGE(TdxFormattedDiskPageHelper::WriteSprm(writer, 0xC64E, Bytes(256, 0)),
+                       EdxRichEditException, u"An internal error occurred");
+}
+
 TEST(TdxFKPWriter, CharacterAndParagraphPagesInterleaveInClosingOrder) {
   platform::MemoryStream properties, data;
   TdxFKPWriter writer(properties, data);

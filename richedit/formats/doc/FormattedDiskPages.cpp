@@ -273,7 +273,10 @@ TdxDocPropertyContainer* TdxFormattedDiskPageHelper::UpdateCharacterProperties(
     const TdxCHPXFormattedDiskPage* page = CharacterPage(key);
     grpprl = page->GetGrpprl(page->GetInnerOffset(AFileOffset));
   }
+  if (const auto found = FCharacterContainers.find(grpprl); found != FCharacterContainers.end())
+    return found->second;
   FObjectsToDelete.push_back(CreatePropertyContainerFromGrpprl(grpprl, AFactory, &FDataStream));
+  FCharacterContainers.emplace(std::move(grpprl), FObjectsToDelete.back().get());
   return FObjectsToDelete.back().get();
 }
 
@@ -306,6 +309,9 @@ std::vector<TdxTextRunBorder> TdxFormattedDiskPageHelper::GetTextRunBorders() co
 std::vector<TdxDocCommand> TdxFormattedDiskPageHelper::ParseGrpprl(std::span<const uint8_t> AGrpprl,
                                                                    const TdxDocCommandFactory& AFactory) {
   std::vector<TdxDocCommand> result;
+  // A modifier takes three bytes at least: the list's room at once, rather than growing it (and
+  // moving every operand read so far) for each modifier of every run and paragraph of a load.
+  result.reserve(AGrpprl.size() / 3);
   const int64_t length = static_cast<int64_t>(AGrpprl.size());
   const int64_t end = length - 2;
   int64_t position = 0;

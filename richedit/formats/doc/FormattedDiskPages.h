@@ -120,6 +120,8 @@ class TdxFormattedDiskPageHelper {
                              TdxDocBinaryReader* ADataStreamReader);
 
   // A container (kept by the helper) of the run at AFileOffset; empty when no page covers it.
+  // Runs of the same group share one container: what a container holds follows from its group
+  // alone, and a load made thousands of equal ones, each several objects to build and to free.
   TdxDocPropertyContainer* UpdateCharacterProperties(int32_t AFileOffset, TdxDocCommandFactory& AFactory);
   // Applies the paragraph properties at AFileOffset; nothing when no page covers it.
   void UpdateParagraphProperties(int32_t AFileOffset, TdxDocPropertyContainer& AContainer);
@@ -149,4 +151,5 @@ class TdxFormattedDiskPageHelper {
   std::map<int64_t, std::unique_ptr<TdxCHPXFormattedDiskPage>> FCharacterFKPs;
   std::map<int64_t, std::unique_ptr<TdxPAPXFormattedDiskPage>> FParagraphsFKPs;
   std::vector<std::unique_ptr<TdxDocPropertyContainer>> FObjectsToDelete;
+  std::map<std::vector<uint8_t>, TdxDocPropertyContainer*> FCharacterContainers;  // by their group
 };

@@ -703,7 +703,7 @@ void TdxDocExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
 
 void TdxDocExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
-  WriteFieldMark(20, std::make_shared<TdxDocFieldSeparatorDescriptor>(), &ARun);
+  WriteFieldMark(20, TdxDocFieldSeparatorDescriptor::Shared(), &ARun);
 }
 
 void TdxDocExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
@@ -714,7 +714,7 @@ void TdxDocExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
     if (parent != nullptr && parent->Code().Contains(field->FirstRunIndex()))
       flags |= TdxDocFieldEndDescriptor::Nested;
   }
-  WriteFieldMark(21, std::make_shared<TdxDocFieldEndDescriptor>(flags), &ARun);
+  WriteFieldMark(21, TdxDocFieldEndDescriptor::WithProperties(flags), &ARun);
 }
 
 void TdxDocExporter::WriteFieldMark(Char AMark, TdxDocFieldDescriptorPtr ADescriptor, TdxTextRunBase* ARun) {

@@ -372,13 +372,17 @@ std::vector<uint8_t> TdxFormattedDiskPageHelper::BuildSprm(uint16_t AOpcode,
                                                            std::span<const uint8_t> AOperand) {
   std::vector<uint8_t> result;
   result.reserve(AOperand.size() + 3);
-  DocAppendUInt16(result, AOpcode);
-  if (FixedOperandSize(AOpcode) < 0) {
-    if (AOperand.size() > 255) TdxRichEditExceptions::RaiseInternalError();
-    result.push_back(static_cast<uint8_t>(AOperand.size()));
-  }
-  result.insert(result.end(), AOperand.begin(), AOperand.end());
+  AppendSprm(result, AOpcode, AOperand);
   return result;
+}
+
+void TdxFormattedDiskPageHelper::AppendSprm(std::vector<uint8_t>& AGroup, uint16_t AOpcode,
+                                            std::span<const uint8_t> AOperand) {
+  const bool sized = FixedOperandSize(AOpcode) < 0;
+  if (sized && AOperand.size() > 255) TdxRichEditExceptions::RaiseInternalError();
+  DocAppendUInt16(AGroup, AOpcode);
+  if (sized) AGroup.push_back(static_cast<uint8_t>(AOperand.size()));
+  AGroup.insert(AGroup.end(), AOperand.begin(), AOperand.end());
 }
 
 void TdxFormattedDiskPageHelper::WriteSprm(TdxDocBinaryWriter& AWriter, uint16_t AOpcode,

@@ -137,7 +137,9 @@ class TdxFormattedDiskPageHelper {
   // Opcode, a length byte for a variable operand (an operand longer than 255 bytes cannot be
   // stored so: the internal error), then the operand.
   static std::vector<uint8_t> BuildSprm(uint16_t AOpcode, std::span<const uint8_t> AOperand);
-  // BuildSprm's bytes written straight to AWriter, without a buffer of their own.
+  // BuildSprm's bytes appended to AGroup, or written straight to AWriter, without a buffer of
+  // their own.
+  static void AppendSprm(std::vector<uint8_t>& AGroup, uint16_t AOpcode, std::span<const uint8_t> AOperand);
   static void WriteSprm(TdxDocBinaryWriter& AWriter, uint16_t AOpcode, std::span<const uint8_t> AOperand);
 
  private:

@@ -177,6 +177,18 @@
 //   tree past the cache): HtmlLinks 2,000 / 20,000 0.012 / 0.215 -> 0.010 / 0.106 s,
 //   ResultsOpenAcrossParagraphs 0.017 / 0.274 -> 0.022 / 0.162 s, RtfSpansInOneParagraph 10,000 /
 //   100,000 0.012 / 0.177 -> 0.009 / 0.094 s.
+// - Our DOC save and reload at 15 to 18 times the smaller size, with tenfold the instructions
+//   (callgrind): the writer made about 250 allocations a paragraph (each run's and paragraph's
+//   group in a stream of its own, each modifier in two vectors, each page's groups a vector each,
+//   the text a write a character) and the reader a property container a run and a descriptor a
+//   field character, all freed cold at the end (the DOC reader's builder alone freed for 207 ms
+//   at 10,000 ExactRowHeights rows, 6 ms at 1,000). Since the groups go through one buffer
+//   straight to their page, runs of one group share a container and marks of one kind a
+//   descriptor, before -> after at the larger size (one run each; the smaller sizes move by a
+//   third from run to run): save HtmlLinks 159 -> 94 ms (17.7 -> 9.4 times),
+//   ResultsOpenAcrossParagraphs 156 -> 97 ms (16.5 -> 11.4); reload ExactRowHeights 436 -> 432
+//   ms (16.4 -> 11.6), ResultsOpenAcrossTableRows 801 -> 708 ms (16.5 -> 11.1),
+//   ResultsOpenAcrossParagraphs 1,061 -> 921 ms; the files are the same bytes.
 // The peak heap over the loaded document's own heap stays under 11 where the document is what
 // the file holds; it is 27 to 44 where the print expands it (1,000,000 characters of DOCVARIABLE
 // results on 267 pages, 20,000 copies of one note).

@@ -108,10 +108,21 @@ void TdxDocExporter::WriteCharacters(const String& AText, TdxTextRunBase* ARun, 
   // The text must fit the positions the file can give it.
   if (static_cast<int64_t>(FCurrentPosition) + static_cast<int64_t>(AText.size()) > (INT32_MAX - 2048) / 2)
     TdxRichEditExceptions::RaiseInternalError();
-  std::vector<uint8_t> modifiers = FStyles->GetCharacterGroupPropertyModifiers(ARun, ASpecial);
-  modifiers.insert(modifiers.end(), AExtraModifiers.begin(), AExtraModifiers.end());
-  FFKPWriter->WriteTextRun(FCurrentPosition, modifiers);
-  for (const Char c : AText) FMainWriter->WriteUInt16(c);
+  const std::span<const uint8_t> modifiers = FStyles->GetCharacterGroupPropertyModifiers(ARun, ASpecial);
+  if (AExtraModifiers.empty()) {
+    FFKPWriter->WriteTextRun(FCurrentPosition, modifiers);
+  } else {
+    FRunBytes.assign(modifiers.begin(), modifiers.end());
+    FRunBytes.insert(FRunBytes.end(), AExtraModifiers.begin(), AExtraModifiers.end());
+    FFKPWriter->WriteTextRun(FCurrentPosition, FRunBytes);
+  }
+  // The text in one write: a write a character grew the stream as many times.
+  FRunBytes.resize(2 * AText.size());
+  for (size_t i = 0; i < AText.size(); ++i) {
+    FRunBytes[2 * i] = static_cast<uint8_t>(AText[i]);
+    FRunBytes[2 * i + 1] = static_cast<uint8_t>(AText[i] >> 8);
+  }
+  FMainWriter->WriteBytes(FRunBytes);
   FCurrentPosition += static_cast<int32_t>(AText.size());
 }
 
@@ -465,7 +476,7 @@ void TdxDocExporter::ExportSection(TdxSection& ASection) {
 
 int32_t TdxDocExporter::ExportParagraph(TdxParagraph& AParagraph) {
   FLists->NoteListUse(AParagraph.NumberingListIndex(), FCurrentPosition);
-  std::vector<uint8_t> group = FStyles->GetParagraphGroupPropertyModifiers(AParagraph);
+  const std::span<const uint8_t> own = FStyles->GetParagraphGroupPropertyModifiers(AParagraph);
   const TdxTableCell* cell = PieceTable().TableCellsManager()->GetCell(AParagraph.Index());
   const int32_t depth = cell == nullptr ? 0 : cell->Table()->NestedLevel() + 1;
   const bool finalInCell = cell != nullptr && cell->EndParagraphIndex() == AParagraph.Index();
@@ -478,8 +489,13 @@ int32_t TdxDocExporter::ExportParagraph(TdxParagraph& AParagraph) {
     }
     position = FPositionCode;
   }
-  const std::vector<uint8_t> table = DocTableCellPropertyModifiers(depth, finalInCell, position);
-  group.insert(group.end(), table.begin(), table.end());
+  std::span<const uint8_t> group = own;
+  if (depth > 0) {
+    const std::vector<uint8_t> table = DocTableCellPropertyModifiers(depth, finalInCell, position);
+    FRunBytes.assign(own.begin(), own.end());
+    FRunBytes.insert(FRunBytes.end(), table.begin(), table.end());
+    group = FRunBytes;
+  }
   FFKPWriter->WriteParagraph(FCurrentPosition,
                              FStyles->GetParagraphStyleIndex(AParagraph.ParagraphStyleIndex()), group);
   FCellMark = depth == 1 && finalInCell;
@@ -687,7 +703,7 @@ void TdxDocExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
 
 void TdxDocExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
-  WriteFieldMark(20, std::make_shared<TdxDocFieldSeparatorDescriptor>(), &ARun);
+  WriteFieldMark(20, TdxDocFieldSeparatorDescriptor::Shared(), &ARun);
 }
 
 void TdxDocExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
@@ -698,7 +714,7 @@ void TdxDocExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
     if (parent != nullptr && parent->Code().Contains(field->FirstRunIndex()))
       flags |= TdxDocFieldEndDescriptor::Nested;
   }
-  WriteFieldMark(21, std::make_shared<TdxDocFieldEndDescriptor>(flags), &ARun);
+  WriteFieldMark(21, TdxDocFieldEndDescriptor::WithProperties(flags), &ARun);
 }
 
 void TdxDocExporter::WriteFieldMark(Char AMark, TdxDocFieldDescriptorPtr ADescriptor, TdxTextRunBase* ARun) {

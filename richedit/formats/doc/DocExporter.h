@@ -105,6 +105,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   platform::MemoryStream FDataStream;
   platform::MemoryStream FPropertiesStream;
   platform::MemoryStream FSectionsStream;
+  std::vector<uint8_t> FRunBytes;  // a run's text or joined groups on their way to a stream
   std::unique_ptr<TdxDocBinaryWriter> FMainWriter;
   std::unique_ptr<TdxFKPWriter> FFKPWriter;
   std::unique_ptr<TdxSectionPropertiesWriter> FSectionWriter;

@@ -1,6 +1,7 @@
 #include "richedit/formats/doc/DocFields.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "platform/text/Case.h"
@@ -141,13 +142,13 @@ uint8_t TdxDocFieldBeginDescriptor::CalcFieldType(StringView AName) {
 TdxDocFieldDescriptorPtr TdxDocFieldBeginDescriptor::FromCode(StringView ACode) {
   size_t at = 0;
   while (at < ACode.size() && IsFieldSpace(ACode[at])) ++at;
-  if (at < ACode.size() && ACode[at] == u'=') return std::make_shared<TdxDocFieldBeginDescriptor>(34);
+  if (at < ACode.size() && ACode[at] == u'=') return OfType(34);
   String word;
   while (at < ACode.size() && !IsFieldSpace(ACode[at]) && ACode[at] != u'\\')
     word.push_back(FieldCodeUpper(ACode[at++]));
   // The formula keyword has a token of its own, whose code is 1 rather than the table's.
-  if (word == u"EQ") return std::make_shared<TdxDocFieldBeginDescriptor>(1);
-  return std::make_shared<TdxDocFieldBeginDescriptor>(CalcFieldType(word));
+  if (word == u"EQ") return OfType(1);
+  return OfType(CalcFieldType(word));
 }
 
 bool TdxDocFieldBeginDescriptor::HoldsFieldName(StringView ACode) {
@@ -170,9 +171,31 @@ bool TdxDocFieldBeginDescriptor::HoldsFieldName(StringView ACode) {
   return at < ACode.size();
 }
 
-const TdxDocFieldDescriptorPtr& TdxDocFieldBeginDescriptor::Default() {
-  static const TdxDocFieldDescriptorPtr descriptor = std::make_shared<TdxDocFieldBeginDescriptor>(1);
+const TdxDocFieldDescriptorPtr& TdxDocFieldBeginDescriptor::Default() { return OfType(1); }
+
+const TdxDocFieldDescriptorPtr& TdxDocFieldBeginDescriptor::OfType(uint8_t AFieldType) {
+  static const std::array<TdxDocFieldDescriptorPtr, 256> descriptors = [] {
+    std::array<TdxDocFieldDescriptorPtr, 256> result;
+    for (size_t i = 0; i < result.size(); ++i)
+      result[i] = std::make_shared<TdxDocFieldBeginDescriptor>(static_cast<uint8_t>(i));
+    return result;
+  }();
+  return descriptors[AFieldType];
+}
+
+const TdxDocFieldDescriptorPtr& TdxDocFieldSeparatorDescriptor::Shared() {
+  static const TdxDocFieldDescriptorPtr descriptor = std::make_shared<TdxDocFieldSeparatorDescriptor>();
   return descriptor;
+}
+
+const TdxDocFieldDescriptorPtr& TdxDocFieldEndDescriptor::WithProperties(uint8_t AProperties) {
+  static const std::array<TdxDocFieldDescriptorPtr, 256> descriptors = [] {
+    std::array<TdxDocFieldDescriptorPtr, 256> result;
+    for (size_t i = 0; i < result.size(); ++i)
+      result[i] = std::make_shared<TdxDocFieldEndDescriptor>(static_cast<uint8_t>(i));
+    return result;
+  }();
+  return descriptors[AProperties];
 }
 
 TdxFieldType TdxDocFieldBeginDescriptor::CalcFieldType() const {
@@ -208,11 +231,11 @@ TdxDocFieldDescriptorPtr CreateFieldDescriptor(TdxDocBinaryReader& AReader) {
   const uint8_t value = AReader.ReadByte();
   switch (type & 7) {
     case 3:
-      return std::make_shared<TdxDocFieldBeginDescriptor>(value);
+      return TdxDocFieldBeginDescriptor::OfType(value);
     case 4:
-      return std::make_shared<TdxDocFieldSeparatorDescriptor>();
+      return TdxDocFieldSeparatorDescriptor::Shared();
     case 5:
-      return std::make_shared<TdxDocFieldEndDescriptor>(value);
+      return TdxDocFieldEndDescriptor::WithProperties(value);
     default:
       ThrowInvalidDocFile();
   }

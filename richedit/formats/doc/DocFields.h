@@ -37,6 +37,9 @@ class TdxDocFieldBeginDescriptor : public IdxDocFieldDescriptor {
   static uint8_t CalcFieldType(StringView AName);
   // The shared begin of a field the writer no longer finds in the model.
   static const TdxDocFieldDescriptorPtr& Default();
+  // Descriptors change nothing once made: every field character of one kind and value shares
+  // one, where a long document's table once held an object of its own for each of them.
+  static const TdxDocFieldDescriptorPtr& OfType(uint8_t AFieldType);
 
   uint16_t BoundaryType() const override { return 19; }
   void Write(TdxDocBinaryWriter& AWriter) const override;
@@ -49,6 +52,7 @@ class TdxDocFieldBeginDescriptor : public IdxDocFieldDescriptor {
 
 class TdxDocFieldSeparatorDescriptor : public IdxDocFieldDescriptor {
  public:
+  static const TdxDocFieldDescriptorPtr& Shared();
   uint16_t BoundaryType() const override { return 20; }
   void Write(TdxDocBinaryWriter& AWriter) const override;
 };
@@ -60,6 +64,7 @@ class TdxDocFieldEndDescriptor : public IdxDocFieldDescriptor {
   static constexpr uint8_t HasSeparator = 0x80;
 
   explicit TdxDocFieldEndDescriptor(uint8_t AProperties = HasSeparator) : FProperties(AProperties) {}
+  static const TdxDocFieldDescriptorPtr& WithProperties(uint8_t AProperties);
   uint16_t BoundaryType() const override { return 21; }
   void Write(TdxDocBinaryWriter& AWriter) const override;
   uint8_t Properties() const { return FProperties; }

@@ -1,6 +1,7 @@
 #include "richedit/formats/doc/DocPropertyActions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "richedit/formats/doc/DocBinaryIO.h"
@@ -17,16 +18,18 @@ namespace {
 using CharOption = TdxRichEditUsedCharacterFormattingOption;
 using ParaOption = TdxRichEditUsedParagraphFormattingOption;
 
-std::vector<uint8_t> ByteOperand(uint8_t AValue) { return {AValue}; }
-std::vector<uint8_t> FlagOperand(bool AValue) { return {static_cast<uint8_t>(AValue ? 1 : 0)}; }
-std::vector<uint8_t> ShortOperand(int32_t AValue) {
-  std::vector<uint8_t> result;
-  DocAppendUInt16(
-      result, static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int32_t>(AValue, INT16_MIN, INT16_MAX))));
-  return result;
+// Operands by value: a save writes several for every run and paragraph.
+std::array<uint8_t, 1> ByteOperand(uint8_t AValue) { return {AValue}; }
+std::array<uint8_t, 1> FlagOperand(bool AValue) { return {static_cast<uint8_t>(AValue ? 1 : 0)}; }
+std::array<uint8_t, 2> UInt16Operand(uint16_t AValue) {
+  return {static_cast<uint8_t>(AValue), static_cast<uint8_t>(AValue >> 8)};
+}
+std::array<uint8_t, 2> ShortOperand(int32_t AValue) {
+  return UInt16Operand(
+      static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int32_t>(AValue, INT16_MIN, INT16_MAX))));
 }
 // The lengths of indents and tabs: at most 31680 twips (22 inches) either way, all an XAS holds.
-std::vector<uint8_t> XasOperand(int32_t AValue) {
+std::array<uint8_t, 2> XasOperand(int32_t AValue) {
   return ShortOperand(TdxDocumentValueLimits::LengthTwips(AValue));
 }
 std::vector<uint8_t> ColorOperand(TdxAlphaColor AColor) {
@@ -61,9 +64,8 @@ TdxDocCharacterPropertiesActions::TdxDocCharacterPropertiesActions(TdxDocBinaryW
       FOptions(AOptions),
       FDefaultDoubleFontSize(ADefaultDoubleFontSize) {}
 
-void TdxDocCharacterPropertiesActions::Write(TdxDocCommandType AType, const std::vector<uint8_t>& AOperand) {
-  FWriter.WriteBytes(
-      TdxFormattedDiskPageHelper::BuildSprm(TdxDocCommandFactory::GetOpcodeByType(AType), AOperand));
+void TdxDocCharacterPropertiesActions::Write(TdxDocCommandType AType, std::span<const uint8_t> AOperand) {
+  TdxFormattedDiskPageHelper::WriteSprm(FWriter, TdxDocCommandFactory::GetOpcodeByType(AType), AOperand);
 }
 
 void TdxDocCharacterPropertiesActions::WriteCharacterStyleIndex(int32_t ACharacterStyleIndex,
@@ -113,7 +115,7 @@ void TdxDocCharacterPropertiesActions::WriteProperties() {
   if (uses(CharOption::UseFontBold)) Write(Bold, FlagOperand(info.FontBold()));
   if (uses(CharOption::UseFontItalic)) Write(Italic, FlagOperand(info.FontItalic()));
   if (uses(CharOption::UseFontName)) {
-    const std::vector<uint8_t> index = ShortOperand(FFontNameIndex);
+    const std::array<uint8_t, 2> index = ShortOperand(FFontNameIndex);
     Write(FontName, index);
     Write(EastAsianFontName, index);
     Write(NonASCIIFontName, index);
@@ -123,9 +125,7 @@ void TdxDocCharacterPropertiesActions::WriteProperties() {
                        : FUseDefaultFontSize               ? FDefaultDoubleFontSize
                                                            : 0;
   if (size > 0) {
-    std::vector<uint8_t> operand;
-    DocAppendUInt16(operand, static_cast<uint16_t>(std::min(size, 0xFFFF)));
-    Write(FontSize, operand);
+    Write(FontSize, UInt16Operand(static_cast<uint16_t>(std::min(size, 0xFFFF))));
   }
   if (uses(CharOption::UseFontStrikeoutType)) {
     const TdxRichEditStrikeoutType strikeout = info.FontStrikeoutType();
@@ -153,9 +153,8 @@ TdxDocParagraphPropertiesActions::TdxDocParagraphPropertiesActions(
     const TdxDocumentModelUnitConverter& AUnitConverter)
     : FWriter(AWriter), FInfo(AInfo), FOptions(AOptions), FTabs(ATabs), FUnitConverter(AUnitConverter) {}
 
-void TdxDocParagraphPropertiesActions::Write(TdxDocCommandType AType, const std::vector<uint8_t>& AOperand) {
-  FWriter.WriteBytes(
-      TdxFormattedDiskPageHelper::BuildSprm(TdxDocCommandFactory::GetOpcodeByType(AType), AOperand));
+void TdxDocParagraphPropertiesActions::Write(TdxDocCommandType AType, std::span<const uint8_t> AOperand) {
+  TdxFormattedDiskPageHelper::WriteSprm(FWriter, TdxDocCommandFactory::GetOpcodeByType(AType), AOperand);
 }
 
 int32_t TdxDocParagraphPropertiesActions::CalcLineSpacingTypeCode(TdxRichEditParagraphLineSpacing AType) {
@@ -284,11 +283,10 @@ void TdxDocParagraphPropertiesActions::CreateParagraphPropertyModifiers() {
     Write(PhysicalLeftIndent, XasOperand(FInfo.LeftIndent()));
   }
   if (uses(ParaOption::UseLineSpacing)) {
-    std::vector<uint8_t> operand =
+    const std::array<uint8_t, 2> spacing =
         ShortOperand(CalcLineSpacing(FInfo.LineSpacingType(), FInfo.LineSpacing(), FUnitConverter));
-    const std::vector<uint8_t> type = ShortOperand(CalcLineSpacingTypeCode(FInfo.LineSpacingType()));
-    operand.insert(operand.end(), type.begin(), type.end());
-    Write(LineSpacing, operand);
+    const std::array<uint8_t, 2> type = ShortOperand(CalcLineSpacingTypeCode(FInfo.LineSpacingType()));
+    Write(LineSpacing, std::array<uint8_t, 4>{spacing[0], spacing[1], type[0], type[1]});
   }
   if (uses(ParaOption::UseRightIndent)) {
     Write(LogicalRightIndent, XasOperand(FInfo.RightIndent()));

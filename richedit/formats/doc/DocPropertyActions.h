@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "richedit/formats/doc/DocCommands.h"
@@ -43,7 +44,7 @@ class TdxDocCharacterPropertiesActions {
 
  protected:
   virtual void WriteCharacterStyleIndex(int32_t ACharacterStyleIndex, int32_t AParagraphStyleIndex);
-  void Write(TdxDocCommandType AType, const std::vector<uint8_t>& AOperand);
+  void Write(TdxDocCommandType AType, std::span<const uint8_t> AOperand);
 
  private:
   void WriteProperties();
@@ -85,7 +86,7 @@ class TdxDocParagraphPropertiesActions {
   static int32_t CalcLineSpacingTypeCode(TdxRichEditParagraphLineSpacing AType);
 
  private:
-  void Write(TdxDocCommandType AType, const std::vector<uint8_t>& AOperand);
+  void Write(TdxDocCommandType AType, std::span<const uint8_t> AOperand);
   void WriteBorder(TdxDocCommandType AType, const TdxBorderInfo& ABorder);
   void WriteFrame(const TdxParagraphFrameFormattingInfo& AFrame);
 

@@ -911,15 +911,15 @@ int32_t TdxDocStylesExporter::GetCharacterStyleIndex(int32_t AModelIndex) const 
   return index < 0 ? DefaultCharacterStyleIndex : index;
 }
 
-std::vector<uint8_t> TdxDocStylesExporter::GetCharacterGroupPropertyModifiers(TdxTextRunBase* ARun,
-                                                                              bool ASpecialSymbol) {
-  platform::MemoryStream stream;
-  TdxDocBinaryWriter writer(stream);
+std::span<const uint8_t> TdxDocStylesExporter::GetCharacterGroupPropertyModifiers(TdxTextRunBase* ARun,
+                                                                                  bool ASpecialSymbol) {
+  FGroup.SetSize(0);
+  TdxDocBinaryWriter writer(FGroup);
   if (ARun == nullptr) {
     TdxDocCharacterPropertiesActions actions(writer, 0, nullptr, TdxCharacterFormattingOptions(),
                                              DocDefaultDoubleFontSize(FDocumentModel));
     actions.CreateCharacterPropertiesModifiers(DefaultCharacterStyleIndex, 0, ASpecialSymbol);
-    return stream.Data();
+    return FGroup.Data();
   }
   const TdxCharacterProperties& properties = *ARun->CharacterProperties();
   const int32_t font = FFonts.GetFontIndexByName(ARun->MergedCharacterFormatting().SharedFontName());
@@ -931,13 +931,13 @@ std::vector<uint8_t> TdxDocStylesExporter::GetCharacterGroupPropertyModifiers(Td
                                            DocDefaultDoubleFontSize(FDocumentModel));
   actions.CreateCharacterPropertiesModifiers(GetCharacterStyleIndex(ARun->CharacterStyleIndex()),
                                              paragraphStyle, ASpecialSymbol);
-  return stream.Data();
+  return FGroup.Data();
 }
 
-std::vector<uint8_t> TdxDocStylesExporter::GetParagraphGroupPropertyModifiers(
+std::span<const uint8_t> TdxDocStylesExporter::GetParagraphGroupPropertyModifiers(
     const TdxParagraph& AParagraph) {
-  platform::MemoryStream stream;
-  TdxDocBinaryWriter writer(stream);
+  FGroup.SetSize(0);
+  TdxDocBinaryWriter writer(FGroup);
   const TdxParagraphProperties& properties = *AParagraph.ParagraphProperties();
   const std::unique_ptr<TdxTabFormattingInfo> tabs = AParagraph.GetOwnTabs();
   TdxDocParagraphPropertiesActions actions(writer, *properties.Info().Info(), properties.Info().Options(),
@@ -951,5 +951,5 @@ std::vector<uint8_t> TdxDocStylesExporter::GetParagraphGroupPropertyModifiers(
     actions.ListLevelIndex = std::clamp(AParagraph.GetListLevelIndex(), 0, 8);
   }
   actions.CreateParagraphPropertyModifiers();
-  return stream.Data();
+  return FGroup.Data();
 }

@@ -4,9 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "richedit/formats/doc/DocBinaryIO.h"
 #include "richedit/formats/doc/DocCommands.h"
@@ -180,9 +182,11 @@ class TdxDocStylesExporter {
   int32_t GetParagraphStyleIndex(int32_t AModelIndex) const;
   int32_t GetCharacterStyleIndex(int32_t AModelIndex) const;
   int32_t GetStyleIndexByName(const String& AStyleName) const;
-  // A run may be null: a special character written with default properties.
-  std::vector<uint8_t> GetCharacterGroupPropertyModifiers(TdxTextRunBase* ARun, bool ASpecialSymbol);
-  std::vector<uint8_t> GetParagraphGroupPropertyModifiers(const TdxParagraph& AParagraph);
+  // A run may be null: a special character written with default properties. The group is the
+  // exporter's own buffer, valid until the next call of either: a save asks for one per run and
+  // per paragraph, and a buffer of its own for each cost as much as the rest of the run's work.
+  std::span<const uint8_t> GetCharacterGroupPropertyModifiers(TdxTextRunBase* ARun, bool ASpecialSymbol);
+  std::span<const uint8_t> GetParagraphGroupPropertyModifiers(const TdxParagraph& AParagraph);
 
  private:
   std::unique_ptr<TdxStyleDescriptionBase> ParagraphDescription(const TdxParagraphStyle& AStyle);
@@ -193,4 +197,5 @@ class TdxDocStylesExporter {
   std::unique_ptr<TdxDocStyleSheet> FStyleSheet;
   std::unordered_map<String, int32_t> FStyleNames;
   TdxFontsExportHelper FFonts;
+  platform::MemoryStream FGroup;  // the last group asked for; its capacity kept for the next
 };

@@ -25,9 +25,7 @@ constexpr int32_t kMaxCellTwips = 31680;
 
 void AddModifier(std::vector<uint8_t>& AGroup, TdxDocCommandType AType,
                  const std::vector<uint8_t>& AOperand) {
-  const std::vector<uint8_t> sprm =
-      TdxFormattedDiskPageHelper::BuildSprm(TdxDocCommandFactory::GetOpcodeByType(AType), AOperand);
-  AGroup.insert(AGroup.end(), sprm.begin(), sprm.end());
+  TdxFormattedDiskPageHelper::AppendSprm(AGroup, TdxDocCommandFactory::GetOpcodeByType(AType), AOperand);
 }
 
 // Wide enough for sums and negations of any two model values; the file holds 16 bits.

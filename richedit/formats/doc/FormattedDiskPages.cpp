@@ -100,23 +100,22 @@ bool TdxCHPXFormattedDiskPage::TryToAddGrpprlAndPosition(int32_t AFilePosition,
   FLastActiveInnerOffset = last;
   FFc.push_back(AFilePosition);
   FInnerOffsets.push_back(static_cast<uint8_t>(start / 2));
-  FGrpchpx.emplace_back(AGrpprl.begin(), AGrpprl.end());
+  // The group goes to its place in the page at once (below every group before it and above the
+  // entries, as the room checked above keeps it): no buffer of its own for each run.
+  if (!AGrpprl.empty()) {
+    FBytes[static_cast<size_t>(start)] = static_cast<uint8_t>(AGrpprl.size());
+    std::copy(AGrpprl.begin(), AGrpprl.end(), FBytes.begin() + start + 1);
+  }
   return true;
 }
 
 std::array<uint8_t, TdxFormattedDiskPageBase::PageSize> TdxCHPXFormattedDiskPage::ToBytes() const {
-  std::array<uint8_t, PageSize> page{};
+  std::array<uint8_t, PageSize> page = FBytes;  // the groups, each in its place
   size_t position = 0;
   for (int32_t fc : FFc) {
     for (int k = 0; k < 4; ++k) page[position++] = static_cast<uint8_t>(static_cast<uint32_t>(fc) >> (8 * k));
   }
   for (uint8_t offset : FInnerOffsets) page[position++] = offset;
-  for (size_t i = 0; i < FInnerOffsets.size(); ++i) {
-    if (FInnerOffsets[i] == 0) continue;
-    size_t at = 2 * static_cast<size_t>(FInnerOffsets[i]);
-    page[at++] = static_cast<uint8_t>(FGrpchpx[i].size());
-    std::copy(FGrpchpx[i].begin(), FGrpchpx[i].end(), page.begin() + at);
-  }
   page[kCrunOffset] = static_cast<uint8_t>(FInnerOffsets.size());
   return page;
 }
@@ -161,13 +160,22 @@ bool TdxPAPXFormattedDiskPage::TryToAddGrpprlAndPosition(int32_t AFilePosition, 
   if (start < 17 * count + 21) return false;
   FFc.push_back(AFilePosition);
   FInnerOffsets.push_back(static_cast<uint8_t>(start / 2));
-  FStyleIndexes.push_back(AStyleIndex);
-  FGrppapx.emplace_back(AGrpprl.begin(), AGrpprl.end());
+  // The paragraph's record goes to its place in the page at once, as a run's group does.
+  size_t at = static_cast<size_t>(start);
+  if (length % 2 == 0) {
+    FBytes[at++] = 0;
+    FBytes[at++] = static_cast<uint8_t>((length + 2) / 2);
+  } else {
+    FBytes[at++] = static_cast<uint8_t>((length + 3) / 2);
+  }
+  FBytes[at++] = static_cast<uint8_t>(AStyleIndex);
+  FBytes[at++] = static_cast<uint8_t>(AStyleIndex >> 8);
+  std::copy(AGrpprl.begin(), AGrpprl.end(), FBytes.begin() + static_cast<std::ptrdiff_t>(at));
   return true;
 }
 
 std::array<uint8_t, TdxFormattedDiskPageBase::PageSize> TdxPAPXFormattedDiskPage::ToBytes() const {
-  std::array<uint8_t, PageSize> page{};
+  std::array<uint8_t, PageSize> page = FBytes;  // the records, each in its place
   size_t position = 0;
   for (int32_t fc : FFc) {
     for (int k = 0; k < 4; ++k) page[position++] = static_cast<uint8_t>(static_cast<uint32_t>(fc) >> (8 * k));
@@ -175,19 +183,6 @@ std::array<uint8_t, TdxFormattedDiskPageBase::PageSize> TdxPAPXFormattedDiskPage
   for (uint8_t offset : FInnerOffsets) {
     page[position] = offset;
     position += kPapxRecordSize;  // the PHE stays zero
-  }
-  for (size_t i = 0; i < FInnerOffsets.size(); ++i) {
-    size_t at = 2 * static_cast<size_t>(FInnerOffsets[i]);
-    const size_t length = FGrppapx[i].size();
-    if (length % 2 == 0) {
-      page[at++] = 0;
-      page[at++] = static_cast<uint8_t>((length + 2) / 2);
-    } else {
-      page[at++] = static_cast<uint8_t>((length + 3) / 2);
-    }
-    page[at++] = static_cast<uint8_t>(FStyleIndexes[i]);
-    page[at++] = static_cast<uint8_t>(FStyleIndexes[i] >> 8);
-    std::copy(FGrppapx[i].begin(), FGrppapx[i].end(), page.begin() + static_cast<int64_t>(at));
   }
   page[kCrunOffset] = static_cast<uint8_t>(FInnerOffsets.size());
   return page;
@@ -278,7 +273,10 @@ TdxDocPropertyContainer* TdxFormattedDiskPageHelper::UpdateCharacterProperties(
     const TdxCHPXFormattedDiskPage* page = CharacterPage(key);
     grpprl = page->GetGrpprl(page->GetInnerOffset(AFileOffset));
   }
+  if (const auto found = FCharacterContainers.find(grpprl); found != FCharacterContainers.end())
+    return found->second;
   FObjectsToDelete.push_back(CreatePropertyContainerFromGrpprl(grpprl, AFactory, &FDataStream));
+  FCharacterContainers.emplace(std::move(grpprl), FObjectsToDelete.back().get());
   return FObjectsToDelete.back().get();
 }
 
@@ -311,6 +309,9 @@ std::vector<TdxTextRunBorder> TdxFormattedDiskPageHelper::GetTextRunBorders() co
 std::vector<TdxDocCommand> TdxFormattedDiskPageHelper::ParseGrpprl(std::span<const uint8_t> AGrpprl,
                                                                    const TdxDocCommandFactory& AFactory) {
   std::vector<TdxDocCommand> result;
+  // A modifier takes three bytes at least: the list's room at once, rather than growing it (and
+  // moving every operand read so far) for each modifier of every run and paragraph of a load.
+  result.reserve(AGrpprl.size() / 3);
   const int64_t length = static_cast<int64_t>(AGrpprl.size());
   const int64_t end = length - 2;
   int64_t position = 0;
@@ -371,11 +372,33 @@ std::vector<uint8_t> TdxFormattedDiskPageHelper::BuildSprm(uint16_t AOpcode,
                                                            std::span<const uint8_t> AOperand) {
   std::vector<uint8_t> result;
   result.reserve(AOperand.size() + 3);
-  DocAppendUInt16(result, AOpcode);
+  AppendSprm(result, AOpcode, AOperand);
+  return result;
+}
+
+void TdxFormattedDiskPageHelper::AppendSprm(std::vector<uint8_t>& AGroup, uint16_t AOpcode,
+                                            std::span<const uint8_t> AOperand) {
+  const bool sized = FixedOperandSize(AOpcode) < 0;
+  if (sized && AOperand.size() > 255) TdxRichEditExceptions::RaiseInternalError();
+  DocAppendUInt16(AGroup, AOpcode);
+  if (sized) AGroup.push_back(static_cast<uint8_t>(AOperand.size()));
+  AGroup.insert(AGroup.end(), AOperand.begin(), AOperand.end());
+}
+
+void TdxFormattedDiskPageHelper::WriteSprm(TdxDocBinaryWriter& AWriter, uint16_t AOpcode,
+                                           std::span<const uint8_t> AOperand) {
+  std::array<uint8_t, 3 + 255> sprm;
+  size_t size = 0;
+  sprm[size++] = static_cast<uint8_t>(AOpcode);
+  sprm[size++] = static_cast<uint8_t>(AOpcode >> 8);
   if (FixedOperandSize(AOpcode) < 0) {
     if (AOperand.size() > 255) TdxRichEditExceptions::RaiseInternalError();
-    result.push_back(static_cast<uint8_t>(AOperand.size()));
+    sprm[size++] = static_cast<uint8_t>(AOperand.size());
+  } else if (AOperand.size() > 255) {
+    AWriter.WriteBytes(std::span<const uint8_t>(sprm.data(), size));
+    AWriter.WriteBytes(AOperand);
+    return;
   }
-  result.insert(result.end(), AOperand.begin(), AOperand.end());
-  return result;
+  std::copy(AOperand.begin(), AOperand.end(), sprm.begin() + static_cast<std::ptrdiff_t>(size));
+  AWriter.WriteBytes(std::span<const uint8_t>(sprm.data(), size + AOperand.size()));
 }

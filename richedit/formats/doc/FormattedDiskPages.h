@@ -53,7 +53,7 @@ class TdxFormattedDiskPageBase {
 
   std::vector<int32_t> FFc;
   std::vector<uint8_t> FInnerOffsets;
-  std::array<uint8_t, PageSize> FBytes{};  // a page read from a file
+  std::array<uint8_t, PageSize> FBytes{};  // a page read from a file, or the groups of one being written
 };
 
 class TdxCHPXFormattedDiskPage : public TdxFormattedDiskPageBase {
@@ -69,7 +69,6 @@ class TdxCHPXFormattedDiskPage : public TdxFormattedDiskPageBase {
 
  private:
   int32_t FLastActiveInnerOffset = 511;
-  std::vector<std::vector<uint8_t>> FGrpchpx;
 };
 
 class TdxPAPXFormattedDiskPage : public TdxFormattedDiskPageBase {
@@ -85,8 +84,6 @@ class TdxPAPXFormattedDiskPage : public TdxFormattedDiskPageBase {
   std::array<uint8_t, PageSize> ToBytes() const override;
 
  private:
-  std::vector<int32_t> FStyleIndexes;
-  std::vector<std::vector<uint8_t>> FGrppapx;
 };
 
 // A bin table: the first FC of each page and where the page lies in "WordDocument".
@@ -123,6 +120,8 @@ class TdxFormattedDiskPageHelper {
                              TdxDocBinaryReader* ADataStreamReader);
 
   // A container (kept by the helper) of the run at AFileOffset; empty when no page covers it.
+  // Runs of the same group share one container: what a container holds follows from its group
+  // alone, and a load made thousands of equal ones, each several objects to build and to free.
   TdxDocPropertyContainer* UpdateCharacterProperties(int32_t AFileOffset, TdxDocCommandFactory& AFactory);
   // Applies the paragraph properties at AFileOffset; nothing when no page covers it.
   void UpdateParagraphProperties(int32_t AFileOffset, TdxDocPropertyContainer& AContainer);
@@ -138,6 +137,10 @@ class TdxFormattedDiskPageHelper {
   // Opcode, a length byte for a variable operand (an operand longer than 255 bytes cannot be
   // stored so: the internal error), then the operand.
   static std::vector<uint8_t> BuildSprm(uint16_t AOpcode, std::span<const uint8_t> AOperand);
+  // BuildSprm's bytes appended to AGroup, or written straight to AWriter, without a buffer of
+  // their own.
+  static void AppendSprm(std::vector<uint8_t>& AGroup, uint16_t AOpcode, std::span<const uint8_t> AOperand);
+  static void WriteSprm(TdxDocBinaryWriter& AWriter, uint16_t AOpcode, std::span<const uint8_t> AOperand);
 
  private:
   const TdxCHPXFormattedDiskPage* CharacterPage(int64_t AOffset);
@@ -150,4 +153,5 @@ class TdxFormattedDiskPageHelper {
   std::map<int64_t, std::unique_ptr<TdxCHPXFormattedDiskPage>> FCharacterFKPs;
   std::map<int64_t, std::unique_ptr<TdxPAPXFormattedDiskPage>> FParagraphsFKPs;
   std::vector<std::unique_ptr<TdxDocPropertyContainer>> FObjectsToDelete;
+  std::map<std::vector<uint8_t>, TdxDocPropertyContainer*> FCharacterContainers;  // by their group
 };

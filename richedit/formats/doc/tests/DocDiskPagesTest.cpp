@@ -164,6 +164,64 @@ TEST(TdxFormattedDiskPageHelper, OffsetsNoPageCoversHaveNoPropertiesAndBordersMe
   EXPECT_EQ(borders[2].Offset, 2058);
 }
 
+// Runs of one group read as one container, and a run of another group as its own: a long
+// document of few formats keeps a few containers rather than several objects a run.
+TEST(TdxFormattedDiskPageHelper, RunsOfOneGroupShareTheirContainer) {
+  platform::MemoryStream properties, data;
+  TdxFKPWriter writer(properties, data);
+  writer.WriteTextRun(0, Sprm(0x0835, {1}));
+  writer.WriteTextRun(2, Sprm(0x0836, {1}));
+  writer.WriteTextRun(4, Sprm(0x0835, {1}));
+  writer.WriteTextRun(6, {});
+  writer.WriteParagraph(0, 0);
+  writer.Finish(8);
+  Bytes main(static_cast<size_t>(writer.FirstPageIndex() * 512), 0);
+  main.insert(main.end(), properties.Data().begin(), properties.Data().end());
+  platform::MemoryStream characters;
+  TdxDocBinaryWriter charactersWriter(characters);
+  writer.CharactersBinTable().Write(charactersWriter);
+  const TdxDocBinaryReader mainReader(main);
+  TdxDocBinaryReader charactersReader(characters.Data());
+  TdxFormattedDiskPageHelper helper(
+      mainReader, TdxBinTable::FromStream(charactersReader, 0, characters.Size(), mainReader.Size()), nullptr,
+      nullptr);
+  const TdxDocumentModelUnitTwipsConverter converter;
+  TdxDocCommandFactory factory(converter);
+  TdxDocPropertyContainer* bold = helper.UpdateCharacterProperties(2048, factory);
+  TdxDocPropertyContainer* italic = helper.UpdateCharacterProperties(2048 + 4, factory);
+  EXPECT_EQ(helper.UpdateCharacterProperties(2048 + 8, factory), bold);
+  EXPECT_NE(italic, bold);
+  EXPECT_EQ(bold->CharacterInfo->FormattingInfo->FontBold(), 1);
+  EXPECT_EQ(italic->CharacterInfo->FormattingInfo->FontItalic(), 1);
+  EXPECT_EQ(italic->CharacterInfo->FormattingInfo->FontBold(), 0);
+  TdxDocPropertyContainer* plain = helper.UpdateCharacterProperties(2048 + 12, factory);
+  EXPECT_NE(plain, bold);
+  EXPECT_EQ(plain->CharacterInfo, nullptr);
+  EXPECT_EQ(helper.UpdateCharacterProperties(100, factory), plain);  // no page: no group either
+}
+
+// The modifiers a save writes straight to its stream are the bytes BuildSprm builds: the opcode,
+// a size byte where the opcode leaves the operand's size open, and the operand.
+TEST(TdxFormattedDiskPageHelper, WriteSprmWritesWhatBuildSprmBuilds) {
+  const struct {
+    uint16_t Opcode;
+    Bytes Operand;
+  } cases[] = {{0x0835, {1}}, {0x4A43, {24, 0}},       {0x6870, {1, 2, 3, 4}}, {0xC64E, {1, 2, 3}},
+               {0xC64E, {}},  {0xC64E, Bytes(255, 9)}, {0x7625, {5, 6, 7}},    {0x0835, Bytes(300, 1)}};
+  for (const auto& c : cases) {
+    platform::MemoryStream stream;
+    TdxDocBinaryWriter writer(stream);
+    writer.WriteByte(0xAA);  // appended after what the stream holds
+    TdxFormattedDiskPageHelper::WriteSprm(writer, c.Opcode, c.Operand);
+    EXPECT_EQ(stream.Data(), Join({Bytes{0xAA}, TdxFormattedDiskPageHelper::BuildSprm(c.Opcode, c.Operand)}))
+        << std::hex << c.Opcode << " " << c.Operand.size();
+  }
+  platform::MemoryStream stream;
+  TdxDocBinaryWriter writer(stream);
+  EXPECT_THROW_MESSAGE(TdxFormattedDiskPageHelper::WriteSprm(writer, 0xC64E, Bytes(256, 0)),
+                       EdxRichEditException, u"An internal error occurred");
+}
+
 TEST(TdxFKPWriter, CharacterAndParagraphPagesInterleaveInClosingOrder) {
   platform::MemoryStream properties, data;
   TdxFKPWriter writer(properties, data);

@@ -57,6 +57,25 @@ TEST(TdxDocFieldDescriptor, TheTypeCodeComesFromTheCodesFirstWord) {
   }
 }
 
+// A table of many fields holds a descriptor for each kind and value, not one for each mark:
+// marks that read or are written alike share theirs, and marks that differ do not.
+TEST(TdxDocFieldDescriptor, MarksOfOneKindAndValueShareTheirDescriptor) {
+  const Bytes marks{0x13, 88, 0x13, 88, 0x13, 33, 0x14, 0xFF, 0x14, 0xFF, 0x95, 0x80, 0x95, 0x80, 0x95, 0x90};
+  TdxDocBinaryReader reader(marks);
+  std::vector<TdxDocFieldDescriptorPtr> read;
+  while (reader.Position() < reader.Size()) read.push_back(CreateFieldDescriptor(reader));
+  ASSERT_EQ(read.size(), 8u);
+  EXPECT_EQ(read[0], read[1]);
+  EXPECT_NE(read[0], read[2]);
+  EXPECT_EQ(read[3], read[4]);
+  EXPECT_EQ(read[5], read[6]);
+  EXPECT_NE(read[5], read[7]);
+  // The writer's descriptors are the same ones the reader's marks give.
+  EXPECT_EQ(TdxDocFieldBeginDescriptor::FromCode(u" HYPERLINK \"x\" "), read[0]);
+  EXPECT_EQ(TdxDocFieldEndDescriptor::WithProperties(0x90), read[7]);
+  EXPECT_EQ(TdxDocFieldSeparatorDescriptor::Shared(), read[3]);
+}
+
 TEST(TdxDocFieldsIterator, OnlyMarksTheTableHoldsAreFieldsAndAnEndNeedsABegin) {
   // Begin at 2, separator at 5, end at 9; an end at 12 with nothing open.
   Bytes table;

@@ -324,9 +324,14 @@ void TdxRtfTableConverter::ConvertRowGrid(TdxRtfTable& ATable, TdxRtfTableRow& A
   TdxRtfTableRowProperties& properties = ARow.Properties();
   const int32_t gridBefore = std::max(0, AGrid.BinarySearchLeft(ARow.ActualLeft()));
   properties.FGridBefore = gridBefore;
+  // A row that starts right of the table's leftmost row and names no width before its cells
+  // ("trwWidthB") keeps the distance between their left edges empty, where its "trleft" puts its
+  // first cell: a width of 0 there narrowed the grid's first columns, and the other rows' cells
+  // across them.
   if (properties.FWidthBefore.FValue == 0 && gridBefore > 0) {
     properties.FWidthBefore.SetType(TdxWidthUnitType::ModelUnits);
-    properties.FWidthBefore.SetValue(ARow.FOffset);
+    properties.FWidthBefore.SetValue(
+        platform::SaturateToInt32(std::max<int64_t>(0, static_cast<int64_t>(ARow.FLeft) - ATable.FIndent)));
   }
   const std::vector<int32_t>& items = AGrid.Items();
   int32_t c = items[static_cast<size_t>(gridBefore)];

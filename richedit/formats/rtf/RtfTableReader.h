@@ -185,7 +185,6 @@ class TdxRtfTableRow {
 
   int32_t FIndex = -1;
   int32_t FLeft = 0;
-  int32_t FOffset = 0;
 
  private:
   TdxRtfTable* FTable;                    // not owned

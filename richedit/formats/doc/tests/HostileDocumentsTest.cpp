@@ -316,6 +316,10 @@ const THostileInput HostileInputs[] = {
      true, true},
     {"docx-reader-drops-continued-merge-rows-doc-nested-tables-2-pages-as-1.doc", TFormat::Doc, "", true, "",
      true, true},
+    // Rows starting at other left edges (500 twips apart), of which the RTF reader gave the one
+    // starting right of the other no room before its cells: the cell of the other row under that
+    // room came back 500 twips narrower (our RTF of this DOC printed on 19 pages for 14).
+    {"rtf-reader-row-left-edges-14-pages-as-19.doc", TFormat::Doc, "", true, "", true, true},
     // A table's border of 2^31 pixels, which the HTML reader held to 31 points, far wider than our
     // RTF (255 twips) and DOCX hold (2 pages came back on 1).
     {"rtf-writer-html-table-double-border-huge-2-pages-as-1.html", TFormat::Html, "", true, "", true, true},

@@ -384,6 +384,30 @@ TEST_F(RtfTablesTest, TheGridComesFromTheRoundedBoundariesOfAllRows) {
   EXPECT_EQ(Unit(Cell(0, 1).PreferredWidth()), "3:0");
 }
 
+// A row that starts right of the table's leftmost row keeps the room between their left edges
+// before its cells, as wide as a width before them that the file names: our DOC reader's rows of
+// other left edges, written so, read back with the widths they had (a cell under that room, given
+// none, came back 500 twips narrower and its text on more lines).
+TEST_F(RtfTablesTest, ARowStartingRightOfTheOthersKeepsTheRoomBeforeIt) {
+  const auto grid = [&](const std::string& AWidthBefore) {
+    Load("{\\rtf1\\trowd\\trgaph108\\trleft392" + AWidthBefore +
+         "\\clftsWidth3\\clwWidth1000\\cellx1392\\pard\\intbl a\\cell\\row"
+         "\\trowd\\trgaph108\\trleft-108\\clftsWidth3\\clwWidth1500\\cellx1392\\pard\\intbl b b b b b "
+         "b\\cell\\row"
+         "\\pard end\\par}");
+    EXPECT_EQ(Table().Rows()->First()->GridBefore(), 1);
+    EXPECT_EQ(Unit(Table().Rows()->First()->WidthBefore()), "3:500");
+    EXPECT_GE(LayOutLoadedDocument(FModel), 1);
+    std::vector<int32_t> widths;
+    const TdxTableGrid& columns = *Table().CachedTableLayoutInfo()->TableGrid();
+    for (int32_t i = 0; i < columns.Columns().Count(); ++i) widths.push_back(columns.GetColumn(i)->Width());
+    return widths;
+  };
+  const std::vector<int32_t> named = grid("\\trftsWidthB3\\trwWidthB500");
+  ASSERT_EQ(named.size(), 2u);
+  EXPECT_EQ(grid(""), named);
+}
+
 // A table's indent is where its first cell's text starts. Rows that name their left edge put the
 // first cell's border there and the text its margin (or half its border) further in; rows that
 // name none start the text at the column's edge, as LibreOffice prints them. A table indent the

@@ -292,7 +292,8 @@ void TdxRtfTableConverter::PrepareTableProperties(TdxRtfTable& ATable) {
                     [](const TdxRtfTableRow* ARow) { return ARow->Properties().FUseLeft; })) {
       const TdxRtfTableCell& first = *rows.front()->Cells().front();
       const TdxRtfWidthUnit& cellLeft = first.Properties().FCellMargins[TdxRtfSides::Left];
-      const TdxRtfWidthUnit& margin = cellLeft.FType == TdxWidthUnitType::ModelUnits ? cellLeft : left;
+      // A margin the cell names without a unit lays out as none, as the layout reads it.
+      const TdxRtfWidthUnit& margin = cellLeft.FUse ? cellLeft : left;
       const int32_t marginValue = margin.FType == TdxWidthUnitType::ModelUnits ? margin.FValue : 0;
       const TdxRtfBorderValue& border = first.Properties().FBorders[TdxRtfSides::BorderLeft];
       const int32_t halfBorder = IsVisibleBorder(border) ? border.FWidth / 2 : 0;

@@ -316,16 +316,17 @@ void TdxRtfTableExporterState::WriteWidthUnit(TdxRtfExporter& AExporter, const T
                                             : AUnit.Value());
 }
 
-// A margin holds model units or nothing; a margin of another kind, which files of other formats
-// may bring, is left out rather than stopping the export.
+// A margin holds model units or nothing. One of another kind, which files of other formats may
+// bring (a DOCX cell's margin in percent), lays out as no margin: it is written as its value
+// without a unit, which the reader takes so. Left out, it gave way to the table's margin.
 void TdxRtfTableExporterState::WriteMarginUnit(TdxRtfExporter& AExporter, const TdxWidthUnit& AUnit,
                                                const char* ATypeKeyword, const char* AValueKeyword) {
   TdxRtfBuilder& builder = AExporter.FContent;
   if (AUnit.Type() == TdxWidthUnitType::ModelUnits) {
     builder.WriteCommand(ATypeKeyword, 3);
     builder.WriteCommand(AValueKeyword, AExporter.Twips(AUnit.Value()));
-  } else if (AUnit.Type() == TdxWidthUnitType::Nil && AUnit.Value() != 0) {
-    builder.WriteCommand(AValueKeyword, AUnit.Value());
+  } else if (AUnit.Type() != TdxWidthUnitType::Nil || AUnit.Value() != 0) {
+    builder.WriteCommand(AValueKeyword, std::max(0, AUnit.Value()));
   }
 }
 

@@ -320,6 +320,10 @@ const THostileInput HostileInputs[] = {
     // starting right of the other no room before its cells: the cell of the other row under that
     // room came back 500 twips narrower (our RTF of this DOC printed on 19 pages for 14).
     {"rtf-reader-row-left-edges-14-pages-as-19.doc", TFormat::Doc, "", true, "", true, true},
+    // A cell's left margin in percent on a page narrower than its margins, which lays out as no
+    // margin and which our RTF left out, so that the table's margin took its place (2 pages came
+    // back on 3).
+    {"rtf-writer-docx-cell-margin-percent-2-pages-as-3.docx", TFormat::OpenXml, "", true, "", true, true},
     // A table's border of 2^31 pixels, which the HTML reader held to 31 points, far wider than our
     // RTF (255 twips) and DOCX hold (2 pages came back on 1).
     {"rtf-writer-html-table-double-border-huge-2-pages-as-1.html", TFormat::Html, "", true, "", true, true},

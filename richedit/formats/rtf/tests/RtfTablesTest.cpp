@@ -453,6 +453,27 @@ TEST_F(RtfTablesTest, ATablesIndentIsWhereItsFirstCellsTextStarts) {
   EXPECT_EQ(Unit(header.Tables()->First()->TableIndent()), "3:0");
 }
 
+// A cell margin of another unit than twips (a DOCX cell's in percent) lays out as none: written
+// and read again it stays one that lays out as none, where it gave way to the table's margin, and
+// a table that names no indent keeps its first cell's text at its left edge.
+TEST_F(RtfTablesTest, AMarginOfAnotherUnitComesBackAsNoMargin) {
+  for (const TdxWidthUnitType type :
+       {TdxWidthUnitType::FiftiethsOfPercent, TdxWidthUnitType::Auto, TdxWidthUnitType::Nil}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Load(OneCell("\\trpaddl108\\trpaddfl3", ""));
+    Table().TableProperties()->TableIndent()->SetType(TdxWidthUnitType::Nil);
+    Table().TableProperties()->TableIndent()->SetValue(0);
+    TdxWidthUnit& margin = *Cell(0, 0).Properties()->CellMargins()->Left();
+    margin.SetType(type);
+    margin.SetValue(55);
+    Load(TablesWrite(FModel));
+    ASSERT_EQ(Main(FModel).Tables()->Count(), 1);
+    EXPECT_TRUE(Cell(0, 0).Properties()->UseLeftMargin());
+    EXPECT_EQ(Unit(Cell(0, 0).GetActualLeftMargin()), "0:55");
+    EXPECT_EQ(Unit(Table().TableIndent()), "3:0");
+  }
+}
+
 TEST_F(RtfTablesTest, MergedCellsBecomeOneCell) {
   Load(
       "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clmrg\\cellx3000\\cellx4000"

@@ -80,11 +80,19 @@ std::vector<int64_t> TableGridColumns(const TdxTable& ATable, int64_t ADefaultWi
   // The columns past the last known edge (all of them in a table of automatic widths) share what
   // is left of the width the table spans, where that leaves them a usable width: readers that
   // take the columns from the grid alone would lay such a table out an inch a column.
+  // A table of fixed widths lays such columns out as narrow as their cells' margins allow: shared
+  // out, they read back from the grid as wide as the text (a nested table's beside its row's text
+  // squeezed that text to a word a line).
   const int64_t open = static_cast<int64_t>(edges.size()) - 1 - knownColumns;
   const int64_t left = ATable.SpannedWidth() - known;
-  const int64_t average = open > 0 && left >= open * 144 ? left / open
-                          : knownColumns > 0             ? std::max<int64_t>(1, known / knownColumns)
-                                                         : ADefaultWidth;
+  const int64_t narrow = ATable.DocumentModel() != nullptr
+                             ? ATable.DocumentModel()->UnitConverter()->TwipsToModelUnits(120)
+                             : 120;
+  const int64_t average = ATable.TableLayout() == TdxRichEditTableLayoutType::Fixed
+                              ? std::max<int64_t>(1, narrow)
+                          : open > 0 && left >= open * 144 ? left / open
+                          : knownColumns > 0               ? std::max<int64_t>(1, known / knownColumns)
+                                                           : ADefaultWidth;
   std::vector<int64_t> result;
   size_t from = 0;
   for (size_t i = 1; i < edges.size(); ++i) {

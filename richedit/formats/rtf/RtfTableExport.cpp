@@ -126,17 +126,21 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
                                        static_cast<int64_t>(i - known);
     known = i;
   }
-  const auto open = static_cast<int64_t>(bounds.size() - 1 - known);
-  const int64_t left = ATable.SpannedWidth() - *bounds[known];
-  const int64_t share =
-      open > 0 && left >= open * MinimumSharedColumnWidth ? left / open : DefaultColumnWidth;
-  for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + share;
   // Readers set the boundaries on a grid of 120 twips (ours, as others do): columns narrower than
   // that would fall together there, and the cells read back over other columns (a cell of one
   // twip beside a row of other boundaries moved the text of the table to other widths).
   const int64_t step = ATable.DocumentModel() != nullptr
                            ? std::max(1, ATable.DocumentModel()->UnitConverter()->TwipsToModelUnits(120))
                            : 120;
+  const auto open = static_cast<int64_t>(bounds.size() - 1 - known);
+  const int64_t left = ATable.SpannedWidth() - *bounds[known];
+  // A table of fixed widths lays out a column nothing gives a width as narrow as its cells' margins
+  // allow: shared out, such columns read back as wide as the text (a nested table's beside the
+  // text of its row squeezed that text to a word a line).
+  const int64_t share = ATable.TableLayout() == TdxRichEditTableLayoutType::Fixed ? step
+                        : open > 0 && left >= open * MinimumSharedColumnWidth     ? left / open
+                                                                                  : DefaultColumnWidth;
+  for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + share;
   FWidths.reserve(static_cast<size_t>(columns));
   for (size_t i = 0; i + 1 < bounds.size(); ++i) {
     const int64_t width = std::max<int64_t>(step, *bounds[i + 1] - *bounds[i]);

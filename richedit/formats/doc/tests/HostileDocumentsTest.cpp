@@ -324,6 +324,11 @@ const THostileInput HostileInputs[] = {
     // margin and which our RTF left out, so that the table's margin took its place (2 pages came
     // back on 3).
     {"rtf-writer-docx-cell-margin-percent-2-pages-as-3.docx", TFormat::OpenXml, "", true, "", true, true},
+    // A table of fixed widths without a grid or cell widths, nested in the first cell of a row
+    // whose second cell holds a long text: laid out as narrow as its margins allow, and written
+    // by our RTF as wide as the text (1 page came back on 23).
+    {"rtf-writer-docx-fixed-nested-table-without-widths-1-page-as-23.docx", TFormat::OpenXml, "", true, "",
+     true, true},
     // A table's border of 2^31 pixels, which the HTML reader held to 31 points, far wider than our
     // RTF (255 twips) and DOCX hold (2 pages came back on 1).
     {"rtf-writer-html-table-double-border-huge-2-pages-as-1.html", TFormat::Html, "", true, "", true, true},

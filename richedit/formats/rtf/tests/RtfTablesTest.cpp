@@ -474,6 +474,30 @@ TEST_F(RtfTablesTest, AMarginOfAnotherUnitComesBackAsNoMargin) {
   }
 }
 
+// A table of fixed widths whose cells give none (a DOCX table without a grid) lays its columns
+// out as narrow as their margins allow: written and read again it lays out alike, where its
+// boundaries shared out the text's width (nested beside a row's text, it squeezed that text to a
+// word a line: 1 page came back on 23).
+TEST_F(RtfTablesTest, AFixedTableOfCellsWithoutWidthsComesBackAsNarrow) {
+  const auto grid = [&] {
+    EXPECT_GE(LayOutLoadedDocument(FModel), 1);
+    std::vector<int32_t> widths;
+    const TdxTableGrid& columns = *Table().CachedTableLayoutInfo()->TableGrid();
+    for (int32_t i = 0; i < columns.Columns().Count(); ++i) widths.push_back(columns.GetColumn(i)->Width());
+    return widths;
+  };
+  Load("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl a b c\\cell d e f\\cell\\row\\pard end\\par}");
+  ASSERT_EQ(Table().TableLayout(), TdxRichEditTableLayoutType::Fixed);
+  for (int32_t i = 0; i < 2; ++i) {
+    Cell(0, i).Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Nil);
+    Cell(0, i).Properties()->PreferredWidth()->SetValue(0);
+  }
+  const std::vector<int32_t> narrow = grid();
+  ASSERT_EQ(narrow.size(), 2u);
+  Load(TablesWrite(FModel));
+  EXPECT_EQ(grid(), narrow);
+}
+
 TEST_F(RtfTablesTest, MergedCellsBecomeOneCell) {
   Load(
       "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clmrg\\cellx3000\\cellx4000"

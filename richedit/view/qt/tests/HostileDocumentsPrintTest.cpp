@@ -261,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileDocumentPrintTest, ::testing::ValuesIn(Ho
 // a row without boundaries after a cell of one twip came back on 14 pages for 18; a cell's wave
 // border of 2^31 eighths of a point, past what RTF holds, on 1 page for 3; rows starting at other
 // left edges, the right one read without the room before its cells, on 19 pages for 14; a cell's
-// margin in percent, left out so that the table's took its place, on 3 pages for 2. Through DOC: a line
+// margin in percent, left out so that the table's took its place, on 3 pages for 2; a nested table
+// of fixed widths without any, written as wide as the text, on 23 pages for 1. Through DOC: a line
 // spacing of 1.15 lines, cut to 275 240ths, a plain text of 3 pages on 2; a row's width of 0
 // before its cells, written as the grid's column, 19 pages on 14. Through DOCX: a control
 // character of HTML text, which XML cannot hold, in a letter of 3,500 points, 26 pages on 25; merged
@@ -282,6 +283,7 @@ TEST_F(HostileDocumentsPrintTest, OurFilesPrintOnAsManyPages) {
       {"rtf-writer-docx-wave-border-max-size-3-pages-as-1.docx", F::Rtf, "again.rtf"},
       {"rtf-reader-row-left-edges-14-pages-as-19.doc", F::Rtf, "again.rtf"},
       {"rtf-writer-docx-cell-margin-percent-2-pages-as-3.docx", F::Rtf, "again.rtf"},
+      {"rtf-writer-docx-fixed-nested-table-without-widths-1-page-as-23.docx", F::Rtf, "again.rtf"},
       {"doc-writer-line-spacing-1-15-cut-text-3-pages-as-2.txt", F::Doc, "again.doc"},
       {"doc-writer-line-spacing-1-15-cut-rtf-3-pages-as-2.rtf", F::Doc, "again.doc"},
       {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx", F::Doc, "again.doc"},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <tuple>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -441,8 +442,26 @@ void TdxWordProcessingMLBaseExporter::ExportTableCellPropertiesCore(const TdxTab
   if (AProperties.UseBackgroundColor() || AProperties.UseForegroundColor())
     ExportTableCellShading(AProperties);
   if (AProperties.UseNoWrap()) WriteFlagOrFalseElement("noWrap", AProperties.NoWrap());
-  if (AProperties.PeekCellMargins() != nullptr && HasNonEmptyMargins(*AProperties.CellMargins()))
-    ExportCellMargins("tcMar", *AProperties.CellMargins());
+  // A margin the cell sets is written even where it is of no width: left out, the table's margin
+  // would take its place.
+  const bool marginSet = AProperties.UseTopMargin() || AProperties.UseLeftMargin() ||
+                         AProperties.UseBottomMargin() || AProperties.UseRightMargin();
+  if (AProperties.PeekCellMargins() != nullptr &&
+      (marginSet || HasNonEmptyMargins(*AProperties.CellMargins()))) {
+    const TdxCellMargins& margins = *AProperties.CellMargins();
+    TTableScope scope(*this, "tcMar");
+    const std::tuple<const char*, bool, const TdxWidthUnit*> sides[] = {
+        {"top", AProperties.UseTopMargin(), margins.Top()},
+        {"left", AProperties.UseLeftMargin(), margins.Left()},
+        {"bottom", AProperties.UseBottomMargin(), margins.Bottom()},
+        {"right", AProperties.UseRightMargin(), margins.Right()},
+    };
+    for (const auto& [name, set, margin] : sides) {
+      if (!set && IsEmptyWidth(margin->Info())) continue;
+      TTableScope side(*this, name);
+      ExportWidthUnitAttributes(margin->Info());
+    }
+  }
   if (AProperties.UseTextDirection())
     WriteValueElement("textDirection", ConvertTextDirection(AProperties.TextDirection()));
   if (AProperties.UseFitText()) WriteFlagOrFalseElement("tcFitText", AProperties.FitText());

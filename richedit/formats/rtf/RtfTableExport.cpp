@@ -320,16 +320,17 @@ void TdxRtfTableExporterState::WriteWidthUnit(TdxRtfExporter& AExporter, const T
                                             : AUnit.Value());
 }
 
-// A margin holds model units or nothing. One of another kind, which files of other formats may
-// bring (a DOCX cell's margin in percent), lays out as no margin: it is written as its value
-// without a unit, which the reader takes so. Left out, it gave way to the table's margin.
+// A margin the caller has set: model units, or another kind, which files of other formats may
+// bring (a DOCX cell's margin in percent, or of no width), and which lays out as no margin: that is
+// written as its value without a unit, which the reader takes so. Left out, it gave way to the
+// table's margin.
 void TdxRtfTableExporterState::WriteMarginUnit(TdxRtfExporter& AExporter, const TdxWidthUnit& AUnit,
                                                const char* ATypeKeyword, const char* AValueKeyword) {
   TdxRtfBuilder& builder = AExporter.FContent;
   if (AUnit.Type() == TdxWidthUnitType::ModelUnits) {
     builder.WriteCommand(ATypeKeyword, 3);
     builder.WriteCommand(AValueKeyword, AExporter.Twips(AUnit.Value()));
-  } else if (AUnit.Type() != TdxWidthUnitType::Nil || AUnit.Value() != 0) {
+  } else {
     builder.WriteCommand(AValueKeyword, std::max(0, AUnit.Value()));
   }
 }
@@ -464,14 +465,15 @@ void TdxRtfTableExporterState::ExportRowProperties(TdxTableRow& ARow, int32_t AR
   WriteWidthUnit(ARow.WidthBefore(), "\\trftsWidthB", false, "\\trwWidthB");
   WriteWidthUnit(ARow.WidthAfter(), "\\trftsWidthA", false, "\\trwWidthA");
   if (FTable.TableLayout() != TdxRichEditTableLayoutType::Fixed) builder.WriteCommand("\\trautofit", 1);
-  const TdxWidthUnit& spacing = ARow.CellSpacing();
-  WriteMarginUnit(spacing, "\\trspdfl", "\\trspdl");
-  WriteMarginUnit(spacing, "\\trspdfb", "\\trspdb");
-  WriteMarginUnit(spacing, "\\trspdfr", "\\trspdr");
-  WriteMarginUnit(spacing, "\\trspdft", "\\trspdt");
   auto isSet = [](const TdxWidthUnit& AUnit) {
     return AUnit.Type() != TdxWidthUnitType::Nil || AUnit.Value() != 0;
   };
+  if (const TdxWidthUnit& spacing = ARow.CellSpacing(); isSet(spacing)) {
+    WriteMarginUnit(spacing, "\\trspdfl", "\\trspdl");
+    WriteMarginUnit(spacing, "\\trspdfb", "\\trspdb");
+    WriteMarginUnit(spacing, "\\trspdfr", "\\trspdr");
+    WriteMarginUnit(spacing, "\\trspdft", "\\trspdt");
+  }
   if (isSet(FTable.LeftMargin())) WriteMarginUnit(FTable.LeftMargin(), "\\trpaddfl", "\\trpaddl");
   if (isSet(FTable.BottomMargin())) WriteMarginUnit(FTable.BottomMargin(), "\\trpaddfb", "\\trpaddb");
   if (isSet(FTable.RightMargin())) WriteMarginUnit(FTable.RightMargin(), "\\trpaddfr", "\\trpaddr");

@@ -329,6 +329,10 @@ const THostileInput HostileInputs[] = {
     // by our RTF as wide as the text (1 page came back on 23).
     {"rtf-writer-docx-fixed-nested-table-without-widths-1-page-as-23.docx", TFormat::OpenXml, "", true, "",
      true, true},
+    // A nested cell's left margin of no width (w:type="nil"), which our RTF left out, so that the
+    // table's margin took its place (6 pages came back on 9 with these metrics).
+    {"rtf-writer-docx-nested-cell-margin-nil-0-6-pages-as-9.docx", TFormat::OpenXml, "", true, "", true,
+     true},
     // A table's border of 2^31 pixels, which the HTML reader held to 31 points, far wider than our
     // RTF (255 twips) and DOCX hold (2 pages came back on 1).
     {"rtf-writer-html-table-double-border-huge-2-pages-as-1.html", TFormat::Html, "", true, "", true, true},

@@ -453,49 +453,31 @@ TEST_F(RtfTablesTest, ATablesIndentIsWhereItsFirstCellsTextStarts) {
   EXPECT_EQ(Unit(header.Tables()->First()->TableIndent()), "3:0");
 }
 
-// A cell margin of another unit than twips (a DOCX cell's in percent) lays out as none: written
-// and read again it stays one that lays out as none, where it gave way to the table's margin, and
-// a table that names no indent keeps its first cell's text at its left edge.
+// A cell margin of another unit than twips (a DOCX cell's in percent, or of no width) lays out as
+// none: written and read again it stays one that lays out as none, where it gave way to the
+// table's margin, and a table that names no indent keeps its first cell's text at its left edge.
 TEST_F(RtfTablesTest, AMarginOfAnotherUnitComesBackAsNoMargin) {
-  for (const TdxWidthUnitType type :
-       {TdxWidthUnitType::FiftiethsOfPercent, TdxWidthUnitType::Auto, TdxWidthUnitType::Nil}) {
-    SCOPED_TRACE(static_cast<int>(type));
+  const struct {
+    TdxWidthUnitType Type;
+    int32_t Value;
+  } cases[] = {{TdxWidthUnitType::FiftiethsOfPercent, 55},
+               {TdxWidthUnitType::Auto, 55},
+               {TdxWidthUnitType::Nil, 55},
+               {TdxWidthUnitType::Nil, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.Type)) + ":" + std::to_string(c.Value));
     Load(OneCell("\\trpaddl108\\trpaddfl3", ""));
     Table().TableProperties()->TableIndent()->SetType(TdxWidthUnitType::Nil);
     Table().TableProperties()->TableIndent()->SetValue(0);
     TdxWidthUnit& margin = *Cell(0, 0).Properties()->CellMargins()->Left();
-    margin.SetType(type);
-    margin.SetValue(55);
+    margin.SetType(c.Type);
+    margin.SetValue(c.Value);
     Load(TablesWrite(FModel));
     ASSERT_EQ(Main(FModel).Tables()->Count(), 1);
     EXPECT_TRUE(Cell(0, 0).Properties()->UseLeftMargin());
-    EXPECT_EQ(Unit(Cell(0, 0).GetActualLeftMargin()), "0:55");
+    EXPECT_EQ(Unit(Cell(0, 0).GetActualLeftMargin()), "0:" + std::to_string(c.Value));
     EXPECT_EQ(Unit(Table().TableIndent()), "3:0");
   }
-}
-
-// A table of fixed widths whose cells give none (a DOCX table without a grid) lays its columns
-// out as narrow as their margins allow: written and read again it lays out alike, where its
-// boundaries shared out the text's width (nested beside a row's text, it squeezed that text to a
-// word a line: 1 page came back on 23).
-TEST_F(RtfTablesTest, AFixedTableOfCellsWithoutWidthsComesBackAsNarrow) {
-  const auto grid = [&] {
-    EXPECT_GE(LayOutLoadedDocument(FModel), 1);
-    std::vector<int32_t> widths;
-    const TdxTableGrid& columns = *Table().CachedTableLayoutInfo()->TableGrid();
-    for (int32_t i = 0; i < columns.Columns().Count(); ++i) widths.push_back(columns.GetColumn(i)->Width());
-    return widths;
-  };
-  Load("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl a b c\\cell d e f\\cell\\row\\pard end\\par}");
-  ASSERT_EQ(Table().TableLayout(), TdxRichEditTableLayoutType::Fixed);
-  for (int32_t i = 0; i < 2; ++i) {
-    Cell(0, i).Properties()->PreferredWidth()->SetType(TdxWidthUnitType::Nil);
-    Cell(0, i).Properties()->PreferredWidth()->SetValue(0);
-  }
-  const std::vector<int32_t> narrow = grid();
-  ASSERT_EQ(narrow.size(), 2u);
-  Load(TablesWrite(FModel));
-  EXPECT_EQ(grid(), narrow);
 }
 
 TEST_F(RtfTablesTest, MergedCellsBecomeOneCell) {

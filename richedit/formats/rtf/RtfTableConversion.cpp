@@ -328,11 +328,13 @@ void TdxRtfTableConverter::ConvertRowGrid(TdxRtfTable& ATable, TdxRtfTableRow& A
   // A row that starts right of the table's leftmost row and names no width before its cells
   // ("trwWidthB") keeps the distance between their left edges empty, where its "trleft" puts its
   // first cell: a width of 0 there narrowed the grid's first columns, and the other rows' cells
-  // across them.
+  // across them. A width before of 0 that the row names stays (our DOCX rows of "w:wBefore" 0).
   if (properties.FWidthBefore.FValue == 0 && gridBefore > 0) {
+    const int64_t distance = properties.FWidthBefore.FUse
+                                 ? 0
+                                 : std::max<int64_t>(0, static_cast<int64_t>(ARow.FLeft) - ATable.FIndent);
     properties.FWidthBefore.SetType(TdxWidthUnitType::ModelUnits);
-    properties.FWidthBefore.SetValue(
-        platform::SaturateToInt32(std::max<int64_t>(0, static_cast<int64_t>(ARow.FLeft) - ATable.FIndent)));
+    properties.FWidthBefore.SetValue(platform::SaturateToInt32(distance));
   }
   const std::vector<int32_t>& items = AGrid.Items();
   int32_t c = items[static_cast<size_t>(gridBefore)];

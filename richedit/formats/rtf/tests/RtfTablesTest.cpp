@@ -406,6 +406,12 @@ TEST_F(RtfTablesTest, ARowStartingRightOfTheOthersKeepsTheRoomBeforeIt) {
   const std::vector<int32_t> named = grid("\\trftsWidthB3\\trwWidthB500");
   ASSERT_EQ(named.size(), 2u);
   EXPECT_EQ(grid(""), named);
+  // A width before of 0 that the row names is kept (our DOCX of a row of "w:wBefore" 0 reads so).
+  Load(
+      "{\\rtf1\\trowd\\trleft392\\trftsWidthB3\\cellx1392\\pard\\intbl a\\cell\\row"
+      "\\trowd\\trleft-108\\cellx1392\\pard\\intbl b\\cell\\row\\pard end\\par}");
+  EXPECT_EQ(Table().Rows()->First()->GridBefore(), 1);
+  EXPECT_EQ(Unit(Table().Rows()->First()->WidthBefore()), "3:0");
 }
 
 // A table's indent is where its first cell's text starts. Rows that name their left edge put the

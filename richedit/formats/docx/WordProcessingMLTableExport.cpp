@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <tuple>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -80,11 +81,19 @@ std::vector<int64_t> TableGridColumns(const TdxTable& ATable, int64_t ADefaultWi
   // The columns past the last known edge (all of them in a table of automatic widths) share what
   // is left of the width the table spans, where that leaves them a usable width: readers that
   // take the columns from the grid alone would lay such a table out an inch a column.
+  // A table of fixed widths lays such columns out as narrow as their cells' margins allow: shared
+  // out, they read back from the grid as wide as the text (a nested table's beside its row's text
+  // squeezed that text to a word a line).
   const int64_t open = static_cast<int64_t>(edges.size()) - 1 - knownColumns;
   const int64_t left = ATable.SpannedWidth() - known;
-  const int64_t average = open > 0 && left >= open * 144 ? left / open
-                          : knownColumns > 0             ? std::max<int64_t>(1, known / knownColumns)
-                                                         : ADefaultWidth;
+  const int64_t narrow = ATable.DocumentModel() != nullptr
+                             ? ATable.DocumentModel()->UnitConverter()->TwipsToModelUnits(120)
+                             : 120;
+  const int64_t average = ATable.TableLayout() == TdxRichEditTableLayoutType::Fixed
+                              ? std::max<int64_t>(1, narrow)
+                          : open > 0 && left >= open * 144 ? left / open
+                          : knownColumns > 0               ? std::max<int64_t>(1, known / knownColumns)
+                                                           : ADefaultWidth;
   std::vector<int64_t> result;
   size_t from = 0;
   for (size_t i = 1; i < edges.size(); ++i) {
@@ -433,8 +442,26 @@ void TdxWordProcessingMLBaseExporter::ExportTableCellPropertiesCore(const TdxTab
   if (AProperties.UseBackgroundColor() || AProperties.UseForegroundColor())
     ExportTableCellShading(AProperties);
   if (AProperties.UseNoWrap()) WriteFlagOrFalseElement("noWrap", AProperties.NoWrap());
-  if (AProperties.PeekCellMargins() != nullptr && HasNonEmptyMargins(*AProperties.CellMargins()))
-    ExportCellMargins("tcMar", *AProperties.CellMargins());
+  // A margin the cell sets is written even where it is of no width: left out, the table's margin
+  // would take its place.
+  const bool marginSet = AProperties.UseTopMargin() || AProperties.UseLeftMargin() ||
+                         AProperties.UseBottomMargin() || AProperties.UseRightMargin();
+  if (AProperties.PeekCellMargins() != nullptr &&
+      (marginSet || HasNonEmptyMargins(*AProperties.CellMargins()))) {
+    const TdxCellMargins& margins = *AProperties.CellMargins();
+    TTableScope scope(*this, "tcMar");
+    const std::tuple<const char*, bool, const TdxWidthUnit*> sides[] = {
+        {"top", AProperties.UseTopMargin(), margins.Top()},
+        {"left", AProperties.UseLeftMargin(), margins.Left()},
+        {"bottom", AProperties.UseBottomMargin(), margins.Bottom()},
+        {"right", AProperties.UseRightMargin(), margins.Right()},
+    };
+    for (const auto& [name, set, margin] : sides) {
+      if (!set && IsEmptyWidth(margin->Info())) continue;
+      TTableScope side(*this, name);
+      ExportWidthUnitAttributes(margin->Info());
+    }
+  }
   if (AProperties.UseTextDirection())
     WriteValueElement("textDirection", ConvertTextDirection(AProperties.TextDirection()));
   if (AProperties.UseFitText()) WriteFlagOrFalseElement("tcFitText", AProperties.FitText());

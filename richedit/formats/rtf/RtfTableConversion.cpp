@@ -292,7 +292,8 @@ void TdxRtfTableConverter::PrepareTableProperties(TdxRtfTable& ATable) {
                     [](const TdxRtfTableRow* ARow) { return ARow->Properties().FUseLeft; })) {
       const TdxRtfTableCell& first = *rows.front()->Cells().front();
       const TdxRtfWidthUnit& cellLeft = first.Properties().FCellMargins[TdxRtfSides::Left];
-      const TdxRtfWidthUnit& margin = cellLeft.FType == TdxWidthUnitType::ModelUnits ? cellLeft : left;
+      // A margin the cell names without a unit lays out as none, as the layout reads it.
+      const TdxRtfWidthUnit& margin = cellLeft.FUse ? cellLeft : left;
       const int32_t marginValue = margin.FType == TdxWidthUnitType::ModelUnits ? margin.FValue : 0;
       const TdxRtfBorderValue& border = first.Properties().FBorders[TdxRtfSides::BorderLeft];
       const int32_t halfBorder = IsVisibleBorder(border) ? border.FWidth / 2 : 0;
@@ -324,14 +325,18 @@ void TdxRtfTableConverter::ConvertRowGrid(TdxRtfTable& ATable, TdxRtfTableRow& A
   TdxRtfTableRowProperties& properties = ARow.Properties();
   const int32_t gridBefore = std::max(0, AGrid.BinarySearchLeft(ARow.ActualLeft()));
   properties.FGridBefore = gridBefore;
-  const std::vector<int32_t>& items = AGrid.Items();
-  // A row that starts right of the table's left edge keeps that distance before its first cell;
-  // left at nothing, the layout would start the row at the table's edge, its cells shifted left.
+  // A row that starts right of the table's leftmost row and names no width before its cells
+  // ("trwWidthB") keeps the distance between their left edges empty, where its "trleft" puts its
+  // first cell: a width of 0 there narrowed the grid's first columns, and the other rows' cells
+  // across them. A width before of 0 that the row names stays (our DOCX rows of "w:wBefore" 0).
   if (properties.FWidthBefore.FValue == 0 && gridBefore > 0) {
+    const int64_t distance = properties.FWidthBefore.FUse
+                                 ? 0
+                                 : std::max<int64_t>(0, static_cast<int64_t>(ARow.FLeft) - ATable.FIndent);
     properties.FWidthBefore.SetType(TdxWidthUnitType::ModelUnits);
-    const int64_t before = static_cast<int64_t>(ARow.FLeft) - ATable.FIndent;
-    properties.FWidthBefore.SetValue(static_cast<int32_t>(std::clamp<int64_t>(before, 0, INT32_MAX)));
+    properties.FWidthBefore.SetValue(platform::SaturateToInt32(distance));
   }
+  const std::vector<int32_t>& items = AGrid.Items();
   int32_t c = items[static_cast<size_t>(gridBefore)];
   int32_t b = gridBefore;
   int64_t spans = 0;

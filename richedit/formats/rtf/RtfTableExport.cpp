@@ -126,17 +126,21 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
                                        static_cast<int64_t>(i - known);
     known = i;
   }
-  const auto open = static_cast<int64_t>(bounds.size() - 1 - known);
-  const int64_t left = ATable.SpannedWidth() - *bounds[known];
-  const int64_t share =
-      open > 0 && left >= open * MinimumSharedColumnWidth ? left / open : DefaultColumnWidth;
-  for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + share;
   // Readers set the boundaries on a grid of 120 twips (ours, as others do): columns narrower than
   // that would fall together there, and the cells read back over other columns (a cell of one
   // twip beside a row of other boundaries moved the text of the table to other widths).
   const int64_t step = ATable.DocumentModel() != nullptr
                            ? std::max(1, ATable.DocumentModel()->UnitConverter()->TwipsToModelUnits(120))
                            : 120;
+  const auto open = static_cast<int64_t>(bounds.size() - 1 - known);
+  const int64_t left = ATable.SpannedWidth() - *bounds[known];
+  // A table of fixed widths lays out a column nothing gives a width as narrow as its cells' margins
+  // allow: shared out, such columns read back as wide as the text (a nested table's beside the
+  // text of its row squeezed that text to a word a line).
+  const int64_t share = ATable.TableLayout() == TdxRichEditTableLayoutType::Fixed ? step
+                        : open > 0 && left >= open * MinimumSharedColumnWidth     ? left / open
+                                                                                  : DefaultColumnWidth;
+  for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + share;
   FWidths.reserve(static_cast<size_t>(columns));
   for (size_t i = 0; i + 1 < bounds.size(); ++i) {
     const int64_t width = std::max<int64_t>(step, *bounds[i + 1] - *bounds[i]);
@@ -316,16 +320,18 @@ void TdxRtfTableExporterState::WriteWidthUnit(TdxRtfExporter& AExporter, const T
                                             : AUnit.Value());
 }
 
-// A margin holds model units or nothing; a margin of another kind, which files of other formats
-// may bring, is left out rather than stopping the export.
+// A margin the caller has set: model units, or another kind, which files of other formats may
+// bring (a DOCX cell's margin in percent, or of no width), and which lays out as no margin: that is
+// written as its value without a unit, which the reader takes so. Left out, it gave way to the
+// table's margin.
 void TdxRtfTableExporterState::WriteMarginUnit(TdxRtfExporter& AExporter, const TdxWidthUnit& AUnit,
                                                const char* ATypeKeyword, const char* AValueKeyword) {
   TdxRtfBuilder& builder = AExporter.FContent;
   if (AUnit.Type() == TdxWidthUnitType::ModelUnits) {
     builder.WriteCommand(ATypeKeyword, 3);
     builder.WriteCommand(AValueKeyword, AExporter.Twips(AUnit.Value()));
-  } else if (AUnit.Type() == TdxWidthUnitType::Nil && AUnit.Value() != 0) {
-    builder.WriteCommand(AValueKeyword, AUnit.Value());
+  } else {
+    builder.WriteCommand(AValueKeyword, std::max(0, AUnit.Value()));
   }
 }
 
@@ -459,14 +465,15 @@ void TdxRtfTableExporterState::ExportRowProperties(TdxTableRow& ARow, int32_t AR
   WriteWidthUnit(ARow.WidthBefore(), "\\trftsWidthB", false, "\\trwWidthB");
   WriteWidthUnit(ARow.WidthAfter(), "\\trftsWidthA", false, "\\trwWidthA");
   if (FTable.TableLayout() != TdxRichEditTableLayoutType::Fixed) builder.WriteCommand("\\trautofit", 1);
-  const TdxWidthUnit& spacing = ARow.CellSpacing();
-  WriteMarginUnit(spacing, "\\trspdfl", "\\trspdl");
-  WriteMarginUnit(spacing, "\\trspdfb", "\\trspdb");
-  WriteMarginUnit(spacing, "\\trspdfr", "\\trspdr");
-  WriteMarginUnit(spacing, "\\trspdft", "\\trspdt");
   auto isSet = [](const TdxWidthUnit& AUnit) {
     return AUnit.Type() != TdxWidthUnitType::Nil || AUnit.Value() != 0;
   };
+  if (const TdxWidthUnit& spacing = ARow.CellSpacing(); isSet(spacing)) {
+    WriteMarginUnit(spacing, "\\trspdfl", "\\trspdl");
+    WriteMarginUnit(spacing, "\\trspdfb", "\\trspdb");
+    WriteMarginUnit(spacing, "\\trspdfr", "\\trspdr");
+    WriteMarginUnit(spacing, "\\trspdft", "\\trspdt");
+  }
   if (isSet(FTable.LeftMargin())) WriteMarginUnit(FTable.LeftMargin(), "\\trpaddfl", "\\trpaddl");
   if (isSet(FTable.BottomMargin())) WriteMarginUnit(FTable.BottomMargin(), "\\trpaddfb", "\\trpaddb");
   if (isSet(FTable.RightMargin())) WriteMarginUnit(FTable.RightMargin(), "\\trpaddfr", "\\trpaddr");

@@ -317,11 +317,22 @@ const THostileInput HostileInputs[] = {
      true, true},
     {"docx-reader-drops-continued-merge-rows-doc-nested-tables-2-pages-as-1.doc", TFormat::Doc, "", true, "",
      true, true},
-    // Rows starting at other left edges, the second 500 twips left of the first: the RTF reader
-    // gave the first no room before its cell, so that our RTF of it came back with other cell
-    // widths, a long cell's text wrapped otherwise (14 pages came back on 19 with the program's
-    // fonts; this layout's fixed-width measure gives both the same count).
-    {"rtf-reader-row-right-of-table-edge-no-room-before-14-pages-as-19.doc", TFormat::Doc, "", true, "", true,
+    // Rows starting at other left edges (500 twips apart), of which the RTF reader gave the one
+    // starting right of the other no room before its cells: the cell of the other row under that
+    // room came back 500 twips narrower (our RTF of this DOC printed on 19 pages for 14).
+    {"rtf-reader-row-left-edges-14-pages-as-19.doc", TFormat::Doc, "", true, "", true, true},
+    // A cell's left margin in percent on a page narrower than its margins, which lays out as no
+    // margin and which our RTF left out, so that the table's margin took its place (2 pages came
+    // back on 3).
+    {"rtf-writer-docx-cell-margin-percent-2-pages-as-3.docx", TFormat::OpenXml, "", true, "", true, true},
+    // A table of fixed widths without a grid or cell widths, nested in the first cell of a row
+    // whose second cell holds a long text: laid out as narrow as its margins allow, and written
+    // by our RTF as wide as the text (1 page came back on 23).
+    {"rtf-writer-docx-fixed-nested-table-without-widths-1-page-as-23.docx", TFormat::OpenXml, "", true, "",
+     true, true},
+    // A nested cell's left margin of no width (w:type="nil"), which our RTF left out, so that the
+    // table's margin took its place (6 pages came back on 9 with these metrics).
+    {"rtf-writer-docx-nested-cell-margin-nil-0-6-pages-as-9.docx", TFormat::OpenXml, "", true, "", true,
      true},
     // A table's border of 2^31 pixels, which the HTML reader held to 31 points, far wider than our
     // RTF (255 twips) and DOCX hold (2 pages came back on 1).

@@ -120,9 +120,31 @@ TEST_F(DocxTablesThroughRtf, CellsWithoutWidthsKeepTheirLayout) {
   }
 }
 
+// A table of fixed widths that gives none (no grid, no cell widths) lays its columns out as narrow
+// as their margins allow: our RTF of it once gave them the text's width, and the text beside such
+// a table nested in a cell a word a line (1 page came back on 23).
+TEST_F(DocxTablesThroughRtf, FixedTablesWithoutWidthsKeepTheirLayout) {
+  const std::string fixed = "<w:tblPr><w:tblLayout w:type=\"fixed\"/></w:tblPr>";
+  const struct {
+    const char* Name;
+    std::string Body;
+  } cases[] = {
+      {"alone",
+       "<w:tbl>" + fixed + "<w:tr>" + Cell("", Words(40)) + Cell("", Words(40)) + "</w:tr></w:tbl><w:p/>"},
+      {"nested beside a text", "<w:tbl><w:tr><w:tc><w:tbl>" + fixed + "<w:tr>" + Cell("", "a") +
+                                   "</w:tr></w:tbl><w:p/></w:tc>" + Cell("", Words(300)) +
+                                   "</w:tr></w:tbl><w:p/>"},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.Name);
+    const TThroughRtf result = ThroughRtf(item.Body);
+    EXPECT_EQ(result.ReadBack, result.Original) << result.Rtf;
+  }
+}
+
 // Random tables as DOCX files bring them: grids or none, cells with widths in twips, in percent,
-// automatic or none, texts of a word to a page. (Rows shorter than the others, and fixed tables
-// without a grid, still come back with other widths.)
+// automatic or none, texts of a word to a page. (Rows shorter than the others still come back
+// with other widths; fixed tables without a grid have a test of their own above.)
 TEST_F(DocxTablesThroughRtf, RandomTablesKeepTheirPages) {
   // RANDOM_DOCUMENT_SEED=S runs that seed alone.
   const char* only = std::getenv("RANDOM_DOCUMENT_SEED");

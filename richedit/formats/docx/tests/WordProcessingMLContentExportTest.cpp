@@ -217,7 +217,8 @@ TEST_F(ContentMarkup, RowAndCellPropertyValues) {
   first.SetColumnSpan(2);
   second.Properties()->Borders()->LeftBorder()->SetStyle(TdxBorderLineStyle::None);
   second.SetForegroundColor(0xFF102030);
-  second.Properties()->CellMargins()->Top()->SetType(TdxWidthUnitType::Nil);  // empty: left out of tcMar
+  // Of no width, but the cell's own: written, or the table's margin would take its place.
+  second.Properties()->CellMargins()->Top()->SetType(TdxWidthUnitType::Nil);
   const std::string rowMarkup =
       Write([&](TdxOpenXmlExporter& e) { e.ExportTableRowProperties(*row.Properties()); });
   EXPECT_EQ(rowMarkup, "<w:trPr><w:jc w:val=\"center\"/></w:trPr>");
@@ -225,7 +226,8 @@ TEST_F(ContentMarkup, RowAndCellPropertyValues) {
             "<w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr>");
   EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportTableCellProperties(second); }),
             "<w:tcPr><w:tcBorders><w:left w:val=\"nil\"/></w:tcBorders>"
-            "<w:shd w:val=\"clear\" w:color=\"102030\" w:fill=\"FFFFFF\"/></w:tcPr>");
+            "<w:shd w:val=\"clear\" w:color=\"102030\" w:fill=\"FFFFFF\"/>"
+            "<w:tcMar><w:top w:w=\"0\" w:type=\"nil\"/></w:tcMar></w:tcPr>");
 }
 
 TEST_F(ContentMarkup, ConditionalFormattingIsTwelveBinaryDigitsFirstRowFirst) {

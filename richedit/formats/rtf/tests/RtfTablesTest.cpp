@@ -384,6 +384,36 @@ TEST_F(RtfTablesTest, TheGridComesFromTheRoundedBoundariesOfAllRows) {
   EXPECT_EQ(Unit(Cell(0, 1).PreferredWidth()), "3:0");
 }
 
+// A row that starts right of the table's leftmost row keeps the room between their left edges
+// before its cells, as wide as a width before them that the file names: our DOC reader's rows of
+// other left edges, written so, read back with the widths they had (a cell under that room, given
+// none, came back 500 twips narrower and its text on more lines).
+TEST_F(RtfTablesTest, ARowStartingRightOfTheOthersKeepsTheRoomBeforeIt) {
+  const auto grid = [&](const std::string& AWidthBefore) {
+    Load("{\\rtf1\\trowd\\trgaph108\\trleft392" + AWidthBefore +
+         "\\clftsWidth3\\clwWidth1000\\cellx1392\\pard\\intbl a\\cell\\row"
+         "\\trowd\\trgaph108\\trleft-108\\clftsWidth3\\clwWidth1500\\cellx1392\\pard\\intbl b b b b b "
+         "b\\cell\\row"
+         "\\pard end\\par}");
+    EXPECT_EQ(Table().Rows()->First()->GridBefore(), 1);
+    EXPECT_EQ(Unit(Table().Rows()->First()->WidthBefore()), "3:500");
+    EXPECT_GE(LayOutLoadedDocument(FModel), 1);
+    std::vector<int32_t> widths;
+    const TdxTableGrid& columns = *Table().CachedTableLayoutInfo()->TableGrid();
+    for (int32_t i = 0; i < columns.Columns().Count(); ++i) widths.push_back(columns.GetColumn(i)->Width());
+    return widths;
+  };
+  const std::vector<int32_t> named = grid("\\trftsWidthB3\\trwWidthB500");
+  ASSERT_EQ(named.size(), 2u);
+  EXPECT_EQ(grid(""), named);
+  // A width before of 0 that the row names is kept (our DOCX of a row of "w:wBefore" 0 reads so).
+  Load(
+      "{\\rtf1\\trowd\\trleft392\\trftsWidthB3\\cellx1392\\pard\\intbl a\\cell\\row"
+      "\\trowd\\trleft-108\\cellx1392\\pard\\intbl b\\cell\\row\\pard end\\par}");
+  EXPECT_EQ(Table().Rows()->First()->GridBefore(), 1);
+  EXPECT_EQ(Unit(Table().Rows()->First()->WidthBefore()), "3:0");
+}
+
 // A table's indent is where its first cell's text starts. Rows that name their left edge put the
 // first cell's border there and the text its margin (or half its border) further in; rows that
 // name none start the text at the column's edge, as LibreOffice prints them. A table indent the
@@ -459,6 +489,33 @@ TEST_F(RtfTablesTest, RowsStartingAtOtherLeftEdgesKeepTheRoomBeforeThem) {
   Load(written);
   ASSERT_EQ(Main(FModel).Tables()->Count(), 1);
   EXPECT_EQ(rows(), expected) << written;
+}
+
+// A cell margin of another unit than twips (a DOCX cell's in percent, or of no width) lays out as
+// none: written and read again it stays one that lays out as none, where it gave way to the
+// table's margin, and a table that names no indent keeps its first cell's text at its left edge.
+TEST_F(RtfTablesTest, AMarginOfAnotherUnitComesBackAsNoMargin) {
+  const struct {
+    TdxWidthUnitType Type;
+    int32_t Value;
+  } cases[] = {{TdxWidthUnitType::FiftiethsOfPercent, 55},
+               {TdxWidthUnitType::Auto, 55},
+               {TdxWidthUnitType::Nil, 55},
+               {TdxWidthUnitType::Nil, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.Type)) + ":" + std::to_string(c.Value));
+    Load(OneCell("\\trpaddl108\\trpaddfl3", ""));
+    Table().TableProperties()->TableIndent()->SetType(TdxWidthUnitType::Nil);
+    Table().TableProperties()->TableIndent()->SetValue(0);
+    TdxWidthUnit& margin = *Cell(0, 0).Properties()->CellMargins()->Left();
+    margin.SetType(c.Type);
+    margin.SetValue(c.Value);
+    Load(TablesWrite(FModel));
+    ASSERT_EQ(Main(FModel).Tables()->Count(), 1);
+    EXPECT_TRUE(Cell(0, 0).Properties()->UseLeftMargin());
+    EXPECT_EQ(Unit(Cell(0, 0).GetActualLeftMargin()), "0:" + std::to_string(c.Value));
+    EXPECT_EQ(Unit(Table().TableIndent()), "3:0");
+  }
 }
 
 TEST_F(RtfTablesTest, MergedCellsBecomeOneCell) {

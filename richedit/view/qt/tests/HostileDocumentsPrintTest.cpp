@@ -259,7 +259,11 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileDocumentPrintTest, ::testing::ValuesIn(Ho
 // of them reads back: the same sections on the same number of pages. (Through RTF: cells without
 // widths came back an inch a column, 1 page became 4; section breaks read into a table were lost;
 // a row without boundaries after a cell of one twip came back on 14 pages for 18; a cell's wave
-// border of 2^31 eighths of a point, past what RTF holds, on 1 page for 3. Through DOC: a line
+// border of 2^31 eighths of a point, past what RTF holds, on 1 page for 3; rows starting at other
+// left edges, the right one read without the room before its cells, on 19 pages for 14 (and the
+// row's width of 0 before its cells kept, or 19 came back on 14); a cell's
+// margin in percent, left out so that the table's took its place, on 3 pages for 2; a nested table
+// of fixed widths without any, written as wide as the text, on 23 pages for 1. Through DOC: a line
 // spacing of 1.15 lines, cut to 275 240ths, a plain text of 3 pages on 2; a row's width of 0
 // before its cells, written as the grid's column, 19 pages on 14. Through DOCX: a control
 // character of HTML text, which XML cannot hold, in a letter of 3,500 points, 26 pages on 25; merged
@@ -280,9 +284,13 @@ TEST_F(HostileDocumentsPrintTest, OurFilesPrintOnAsManyPages) {
       {"rtf-writer-row-without-cellx-reads-back-other-widths.rtf", F::Rtf, "again.rtf"},
       {"rtf-writer-loses-paragraph-in-stray-nested-row.rtf", F::Rtf, "again.rtf"},
       {"rtf-writer-docx-wave-border-max-size-3-pages-as-1.docx", F::Rtf, "again.rtf"},
+      {"rtf-reader-row-left-edges-14-pages-as-19.doc", F::Rtf, "again.rtf"},
+      {"rtf-writer-docx-cell-margin-percent-2-pages-as-3.docx", F::Rtf, "again.rtf"},
+      {"rtf-writer-docx-fixed-nested-table-without-widths-1-page-as-23.docx", F::Rtf, "again.rtf"},
       {"doc-writer-line-spacing-1-15-cut-text-3-pages-as-2.txt", F::Doc, "again.doc"},
       {"doc-writer-line-spacing-1-15-cut-rtf-3-pages-as-2.rtf", F::Doc, "again.doc"},
       {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx", F::Doc, "again.doc"},
+      {"doc-writer-docx-row-width-before-0-19-pages-as-14.docx", F::Rtf, "again.rtf"},
       {"docx-writer-html-control-character-3500pt-letter-26-pages-as-25.html", F::OpenXml, "again.docx"},
       {"docx-reader-drops-continued-merge-rows-padding-20000-2-pages-as-1.rtf", F::OpenXml, "again.docx"},
       {"docx-reader-drops-continued-merge-rows-doc-nested-tables-2-pages-as-1.doc", F::OpenXml, "again.docx"},

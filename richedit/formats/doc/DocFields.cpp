@@ -173,14 +173,24 @@ bool TdxDocFieldBeginDescriptor::HoldsFieldName(StringView ACode) {
 
 const TdxDocFieldDescriptorPtr& TdxDocFieldBeginDescriptor::Default() { return OfType(1); }
 
-const TdxDocFieldDescriptorPtr& TdxDocFieldBeginDescriptor::OfType(uint8_t AFieldType) {
+namespace {
+
+// The one descriptor of a kind for each value of its byte: they never change once made.
+template <typename TDescriptor>
+const TdxDocFieldDescriptorPtr& SharedDescriptorOf(uint8_t AValue) {
   static const std::array<TdxDocFieldDescriptorPtr, 256> descriptors = [] {
     std::array<TdxDocFieldDescriptorPtr, 256> result;
     for (size_t i = 0; i < result.size(); ++i)
-      result[i] = std::make_shared<TdxDocFieldBeginDescriptor>(static_cast<uint8_t>(i));
+      result[i] = std::make_shared<TDescriptor>(static_cast<uint8_t>(i));
     return result;
   }();
-  return descriptors[AFieldType];
+  return descriptors[AValue];
+}
+
+}  // namespace
+
+const TdxDocFieldDescriptorPtr& TdxDocFieldBeginDescriptor::OfType(uint8_t AFieldType) {
+  return SharedDescriptorOf<TdxDocFieldBeginDescriptor>(AFieldType);
 }
 
 const TdxDocFieldDescriptorPtr& TdxDocFieldSeparatorDescriptor::Shared() {
@@ -189,13 +199,7 @@ const TdxDocFieldDescriptorPtr& TdxDocFieldSeparatorDescriptor::Shared() {
 }
 
 const TdxDocFieldDescriptorPtr& TdxDocFieldEndDescriptor::WithProperties(uint8_t AProperties) {
-  static const std::array<TdxDocFieldDescriptorPtr, 256> descriptors = [] {
-    std::array<TdxDocFieldDescriptorPtr, 256> result;
-    for (size_t i = 0; i < result.size(); ++i)
-      result[i] = std::make_shared<TdxDocFieldEndDescriptor>(static_cast<uint8_t>(i));
-    return result;
-  }();
-  return descriptors[AProperties];
+  return SharedDescriptorOf<TdxDocFieldEndDescriptor>(AProperties);
 }
 
 TdxFieldType TdxDocFieldBeginDescriptor::CalcFieldType() const {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/core/OLEDocument.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/formats/DrawingShapeTypes.h"
 #include "richedit/formats/doc/DocFloatingObjects.h"
 #include "richedit/formats/doc/DocPictures.h"
@@ -565,6 +567,7 @@ void TdxDocExporter::EndSectionsEndingInTable(const TdxTable& ATable, int32_t AL
 // A row ends with its own mark, whose properties hold the row and its table; a top-level row's
 // mark is the cell mark, a nested one's a paragraph mark.
 void TdxDocExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) {
+  ExportParagraphsBeforeRow(ARow);
   TdxDocumentModelExporter::ExportTableRow(ARow, ATableInfo);
   TdxTable& table = *ARow.Table();
   const int32_t depth = table.NestedLevel() + 1;
@@ -582,11 +585,33 @@ void TdxDocExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo)
   WriteCharacters(depth == 1 ? u"\a" : u"\r", run, false);
 }
 
+// A reader may leave paragraphs between two rows that belong to none of the table's cells (a
+// paragraph mark after a row's cells before its row mark, a section break after a row mark),
+// which the walk of the rows passes over: they are written where they stand, in the text or the
+// cell around the table, which ends the table there for a reader; the rows after them make a
+// table of their own.
+void TdxDocExporter::ExportParagraphsBeforeRow(const TdxTableRow& ARow) {
+  const TdxTable& table = *ARow.Table();
+  const TdxTableCell* first = ARow.FirstCell();
+  if (first == nullptr) return;
+  const TdxTableCell* previous = nullptr;
+  for (int32_t i = ARow.IndexInTable() - 1; i >= 0 && previous == nullptr; --i)
+    previous = (*table.Rows())[i]->LastCell();
+  if (previous == nullptr) return;
+  TdxTableCellsManager& cells = *PieceTable().TableCellsManager();
+  const int32_t end = std::min(first->StartParagraphIndex(), PieceTable().Paragraphs()->Count());
+  for (int32_t p = std::max(0, previous->EndParagraphIndex() + 1); p < end; ++p) {
+    if (cells.GetCell(p) != table.ParentCell()) continue;
+    const bool saved = std::exchange(FBetweenRows, true);
+    platform::TryFinally([&] { ExportParagraph(Paragraph(p)); }, [&] { FBetweenRows = saved; });
+  }
+}
+
 // A cell's paragraphs end as cells do: a reader ends the row at a section mark, so a break some
-// reader let into a cell goes after the table (EndSectionsEndingInTable) and its paragraph ends
-// as any other.
+// reader let into a cell, or between two rows, goes after the table (EndSectionsEndingInTable)
+// and its paragraph ends as any other.
 void TdxDocExporter::ExportSectionRun(TdxSectionRun& ARun) {
-  if (PieceTable().TableCellsManager()->GetCell(ARun.Paragraph()->Index()) != nullptr) {
+  if (FBetweenRows || PieceTable().TableCellsManager()->GetCell(ARun.Paragraph()->Index()) != nullptr) {
     WriteCharacters(FCellMark ? u"\a" : u"\r", &ARun, false);
     FCellMark = false;
     return;

@@ -70,6 +70,8 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   int32_t ExportTable(TdxTableInfo& ATableInfo) override;
   void EndSectionsEndingInTable(const TdxTable& ATable, int32_t ALastParagraph);
   void ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) override;
+  // Writes the paragraphs of no cell of ARow's table that stand between ARow and the row above.
+  void ExportParagraphsBeforeRow(const TdxTableRow& ARow);
   void ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableInfo) override;
 
  private:
@@ -120,6 +122,7 @@ class TdxDocExporter : public TdxDocumentModelExporter {
   std::vector<std::vector<int32_t>> FTableGrids;
   // The paragraph being written ends a top-level cell: its mark is the cell mark.
   bool FCellMark = false;
+  bool FBetweenRows = false;  // a paragraph between two rows is written: its section ends after the table
   // The table whose cell paragraphs' position code FPositionCode holds; not owned.
   const TdxTable* FPositionCodeTable = nullptr;
   std::optional<uint8_t> FPositionCode;

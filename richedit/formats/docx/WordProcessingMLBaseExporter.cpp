@@ -881,9 +881,9 @@ const TdxTextRunBase* TdxWordProcessingMLBaseExporter::ParagraphMark(const TdxSi
 bool TdxWordProcessingMLBaseExporter::ShouldExportSectionProperties(const TdxSimpleParagraph& AParagraph) {
   auto* table = static_cast<TdxSimplePieceTable*>(AParagraph.PieceTable());
   const TdxSection* section = CurrentSection();
-  if (table != Model().MainPieceTable() || !section) return false;
-  // A break inside a table cell is written after the table (ExportSectionsEndingInTable): a
-  // file's cells hold none.
+  if (table != Model().MainPieceTable() || !section || FBetweenRows) return false;
+  // A break inside a table cell, or between two of its rows, is written after the table
+  // (ExportSectionsEndingInTable): a file's cells hold none.
   if (static_cast<TdxPieceTable*>(table)->TableCellsManager()->IsInCell(AParagraph.Index())) return false;
   return AParagraph.Index() == section->LastParagraphIndex() &&
          AParagraph.Index() != table->Paragraphs()->Count() - 1;

@@ -299,6 +299,11 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   }
   int32_t ExportTable(TdxTableInfo& ATableInfo) override;
   void ExportSectionsEndingInTable(TdxTable& ATable, int32_t ALastParagraph);
+  // w:tblPr and w:tblGrid, which open every w:tbl of the table.
+  void ExportTableStart(const TdxTable& ATable);
+  // Ends the table before ARow when paragraphs of no cell of it stand between ARow and the row
+  // above, writes them, and opens the table again for ARow.
+  void ExportParagraphsBeforeRow(const TdxTableRow& ARow);
   // w:tblGrid with a w:gridCol for every grid column the rows span.
   void ExportTableGrid(const TdxTable& ATable);
   virtual void ExportTableProperties(const TdxTable& ATable);
@@ -479,6 +484,7 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   int32_t FImageCounter = 0;
   int32_t FDrawingElementId = 1;
   int32_t FFieldCodeDepth = 0;
+  bool FBetweenRows = false;  // a paragraph between two rows is written: its section ends after the table
   // The character formatting the runs of the paragraph last asked about inherit from it (its
   // style, cell and table, the defaults): computed once per paragraph, not once per run.
   const TdxSimpleParagraph* FInheritedParagraph = nullptr;  // not owned

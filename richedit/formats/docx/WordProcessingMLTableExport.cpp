@@ -27,6 +27,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -133,16 +134,48 @@ int32_t TdxWordProcessingMLBaseExporter::ExportTable(TdxTableInfo& ATableInfo) {
   int32_t last;
   {
     TTableScope element(*this, "tbl");
-    const TdxTableProperties& properties = *table.TableProperties();
-    if (properties.UseValue() != 0 || table.StyleIndex() > 0)
-      ExportTableProperties(table);
-    else
-      WriteEmptyElement("tblPr");
-    ExportTableGrid(table);
+    ExportTableStart(table);
     last = TdxDocumentModelExporter::ExportTable(ATableInfo);
   }
   if (table.ParentCell() == nullptr) ExportSectionsEndingInTable(table, last);
   return last;
+}
+
+void TdxWordProcessingMLBaseExporter::ExportTableStart(const TdxTable& ATable) {
+  if (ATable.TableProperties()->UseValue() != 0 || ATable.StyleIndex() > 0)
+    ExportTableProperties(ATable);
+  else
+    WriteEmptyElement("tblPr");
+  ExportTableGrid(ATable);
+}
+
+// A reader may leave paragraphs between two rows that belong to none of the table's cells (a
+// paragraph mark after a row's cells before its row mark, a section break after a row mark). A
+// file's table holds no paragraph between its rows, and the walk of the rows passes over them:
+// the table ends before them, they are written where they stand (in the text or the cell around
+// the table), and the rows after them make a table of their own with the same properties and grid.
+void TdxWordProcessingMLBaseExporter::ExportParagraphsBeforeRow(const TdxTableRow& ARow) {
+  const TdxTable& table = *ARow.Table();
+  const TdxTableCell* first = ARow.FirstCell();
+  if (first == nullptr) return;
+  const TdxTableCell* previous = nullptr;
+  for (int32_t i = ARow.IndexInTable() - 1; i >= 0 && previous == nullptr; --i)
+    previous = (*table.Rows())[i]->LastCell();
+  if (previous == nullptr) return;
+  TdxPieceTable& pieceTable = *table.PieceTable();
+  TdxTableCellsManager& cells = *pieceTable.TableCellsManager();
+  const int32_t end = std::min(first->StartParagraphIndex(), pieceTable.Paragraphs()->Count());
+  bool ended = false;
+  for (int32_t p = std::max(0, previous->EndParagraphIndex() + 1); p < end; ++p) {
+    if (cells.GetCell(p) != table.ParentCell()) continue;
+    if (!ended) EndElement();
+    ended = true;
+    const bool saved = std::exchange(FBetweenRows, true);
+    platform::TryFinally([&] { ExportParagraph(Paragraph(p)); }, [&] { FBetweenRows = saved; });
+  }
+  if (!ended) return;
+  BeginMainElement("tbl");
+  ExportTableStart(table);
 }
 
 // A file's table holds no section break, and a reader may have put one in a cell (an RTF section
@@ -341,6 +374,7 @@ void TdxWordProcessingMLBaseExporter::ExportBorderStyleOnly(std::string_view ANa
 // --- rows -----------------------------------------------------------------------------------------
 
 void TdxWordProcessingMLBaseExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) {
+  ExportParagraphsBeforeRow(ARow);
   TTableScope row(*this, "tr");
   if (const TdxTableProperties* exceptions = ARow.TablePropertiesException())
     ExportTablePropertyExceptions(*exceptions);

@@ -586,6 +586,12 @@ TEST_F(HostileDocumentsTest, FilesWhoseTextOrSectionsAWriterChangedComeBackAsThe
       {"rtf-docx-writer-section-break-between-tables-lost.rtf",
        TFormat::Rtf,
        {TFormat::OpenXml, TFormat::Doc}},
+      // A paragraph the reader leaves between two rows of one table, in no cell (a paragraph mark
+      // outside the table between a cell mark and the next row's mark): our DOCX and DOC wrote
+      // the rows and passed over it, and its words.
+      {"rtf-docx-doc-writer-paragraph-between-two-rows-lost.rtf",
+       TFormat::Rtf,
+       {TFormat::OpenXml, TFormat::Doc, TFormat::Rtf}},
       // A nested table's first-row cell that continues a merge nothing starts: our HTML left the
       // cell, and its word, out.
       {"rtf-html-writer-drops-text-of-merge-continuation-in-first-row.rtf", TFormat::Rtf, {TFormat::Html}},

@@ -591,17 +591,7 @@ void TdxDocExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo)
 // cell around the table, which ends the table there for a reader; the rows after them make a
 // table of their own.
 void TdxDocExporter::ExportParagraphsBeforeRow(const TdxTableRow& ARow) {
-  const TdxTable& table = *ARow.Table();
-  const TdxTableCell* first = ARow.FirstCell();
-  if (first == nullptr) return;
-  const TdxTableCell* previous = nullptr;
-  for (int32_t i = ARow.IndexInTable() - 1; i >= 0 && previous == nullptr; --i)
-    previous = (*table.Rows())[i]->LastCell();
-  if (previous == nullptr) return;
-  TdxTableCellsManager& cells = *PieceTable().TableCellsManager();
-  const int32_t end = std::min(first->StartParagraphIndex(), PieceTable().Paragraphs()->Count());
-  for (int32_t p = std::max(0, previous->EndParagraphIndex() + 1); p < end; ++p) {
-    if (cells.GetCell(p) != table.ParentCell()) continue;
+  for (const int32_t p : ParagraphsBeforeRow(ARow)) {
     const bool saved = std::exchange(FBetweenRows, true);
     platform::TryFinally([&] { ExportParagraph(Paragraph(p)); }, [&] { FBetweenRows = saved; });
   }

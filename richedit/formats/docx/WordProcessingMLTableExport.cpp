@@ -155,27 +155,15 @@ void TdxWordProcessingMLBaseExporter::ExportTableStart(const TdxTable& ATable) {
 // the table ends before them, they are written where they stand (in the text or the cell around
 // the table), and the rows after them make a table of their own with the same properties and grid.
 void TdxWordProcessingMLBaseExporter::ExportParagraphsBeforeRow(const TdxTableRow& ARow) {
-  const TdxTable& table = *ARow.Table();
-  const TdxTableCell* first = ARow.FirstCell();
-  if (first == nullptr) return;
-  const TdxTableCell* previous = nullptr;
-  for (int32_t i = ARow.IndexInTable() - 1; i >= 0 && previous == nullptr; --i)
-    previous = (*table.Rows())[i]->LastCell();
-  if (previous == nullptr) return;
-  TdxPieceTable& pieceTable = *table.PieceTable();
-  TdxTableCellsManager& cells = *pieceTable.TableCellsManager();
-  const int32_t end = std::min(first->StartParagraphIndex(), pieceTable.Paragraphs()->Count());
-  bool ended = false;
-  for (int32_t p = std::max(0, previous->EndParagraphIndex() + 1); p < end; ++p) {
-    if (cells.GetCell(p) != table.ParentCell()) continue;
-    if (!ended) EndElement();
-    ended = true;
+  const std::vector<int32_t> between = ParagraphsBeforeRow(ARow);
+  if (between.empty()) return;
+  EndElement();
+  for (const int32_t p : between) {
     const bool saved = std::exchange(FBetweenRows, true);
     platform::TryFinally([&] { ExportParagraph(Paragraph(p)); }, [&] { FBetweenRows = saved; });
   }
-  if (!ended) return;
   BeginMainElement("tbl");
-  ExportTableStart(table);
+  ExportTableStart(*ARow.Table());
 }
 
 // A file's table holds no section break, and a reader may have put one in a cell (an RTF section

@@ -450,6 +450,13 @@ struct TTallRowDocument {
 
 // Lays ADocument out afresh on at least AMinPages pages, and checks that every line lies inside its
 // cell's part and that the print draws every text inside its clip.
+// ACell's top margin, in model units (twips here).
+void SetCellTopMargin(TdxTableCell& ACell, int32_t AValue) {
+  TdxMarginUnitBase& top = *ACell.Properties()->CellMargins()->Top();
+  top.SetType(TdxWidthUnitType::ModelUnits);
+  top.SetValue(AValue);
+}
+
 void ExpectDrawnInsideTheirCells(TTallRowDocument& ADocument, int32_t AMinPages) {
   ExpectTablesConsistent(ADocument.main);
   std::unique_ptr<TdxFormattingRun> run = FormatFresh(ADocument.model, ADocument.main, &ADocument.measurer);
@@ -583,9 +590,7 @@ TEST(TdxRandomTableLayout, AMergeMovedOnUnderATallRowStartsUnderItsOwnRowsIndent
     height.SetValue(1540);  // twips, over the 776 of the page's text
     table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
     table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
-    TdxMarginUnitBase& top = *table->Rows()->Items(1)->Cells()->Items(1)->Properties()->CellMargins()->Top();
-    top.SetType(TdxWidthUnitType::ModelUnits);
-    top.SetValue(margin);
+    SetCellTopMargin(*table->Rows()->Items(1)->Cells()->Items(1), margin);
     ExpectDrawnInsideTheirCells(document, 1);
   }
 }
@@ -649,10 +654,8 @@ TEST(TdxRandomTableLayout, ACellGoingOnKeepsTheLineOfTheCellFinishedBesideIt) {
     main.Tables()->Add(nested);
     if (underContinuation)
       nested->Rows()->Items(0)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
-    TdxMarginUnitBase& top =
-        *nested->Rows()->Items(nestedRows - 1)->Cells()->Items(0)->Properties()->CellMargins()->Top();
-    top.SetType(TdxWidthUnitType::ModelUnits);
-    top.SetValue(20000);  // twips, far over the page's 985
+    SetCellTopMargin(*nested->Rows()->Items(nestedRows - 1)->Cells()->Items(0),
+                     20000);  // twips, far over the page's 985
     ExpectDrawnInsideTheirCells(document, 2);
   }
 }
@@ -683,9 +686,8 @@ TEST(TdxRandomTableLayout, ANestedTableGoingOnStartsUnderItsRowsTopIndent) {
     auto* nested = new TdxTable(&main, row.Cells()->Items(0), 1, 1);
     main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), first, first);
     main.Tables()->Add(nested);
-    TdxMarginUnitBase& top = *row.Cells()->Items(1)->Properties()->CellMargins()->Top();
-    top.SetType(TdxWidthUnitType::ModelUnits);
-    top.SetValue(400);  // twips: the row's first line under it ends below the page's 776
+    SetCellTopMargin(*row.Cells()->Items(1),
+                     400);  // twips: the row's first line under it ends below the page's 776
     ExpectDrawnInsideTheirCells(document, 2);
   }
 }
@@ -719,9 +721,7 @@ TEST(TdxRandomTableLayout, ACellGoingOnBesideAMergeKeepsTheMergesLines) {
     auto* nested = new TdxTable(&main, table->Rows()->Items(1)->Cells()->Items(1), 1, 1);
     main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), n, n);
     main.Tables()->Add(nested);
-    TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
-    top.SetType(TdxWidthUnitType::ModelUnits);
-    top.SetValue(20000);  // twips, far over the page's 985
+    SetCellTopMargin(*nested->Rows()->Items(0)->Cells()->Items(0), 20000);  // twips, far over the page's 985
     ExpectDrawnInsideTheirCells(document, 2);
   }
 }
@@ -750,9 +750,7 @@ TEST(TdxRandomTableLayout, ACellGoingOnAfterAMergeKeepsTheMergesLinesInside) {
     main.Tables()->Add(table);
     table->Rows()->Items(1)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Restart);
     table->Rows()->Items(2)->Cells()->Items(0)->SetVerticalMerging(TdxMergingState::Continue);
-    TdxMarginUnitBase& top = *table->Rows()->Items(1)->Cells()->Items(1)->Properties()->CellMargins()->Top();
-    top.SetType(TdxWidthUnitType::ModelUnits);
-    top.SetValue(margin);
+    SetCellTopMargin(*table->Rows()->Items(1)->Cells()->Items(1), margin);
     ExpectDrawnInsideTheirCells(document, 2);
   }
 }
@@ -788,9 +786,8 @@ TEST(TdxRandomTableLayout, ACellSplitIntoAMergesPartKeepsTheMergesLinesAbove) {
     auto* nested = new TdxTable(&main, table->Rows()->Items(1)->Cells()->Items(1), 1, 1);
     main.TableCellsManager()->InitializeTableCell(nested->Rows()->Items(0)->Cells()->Items(0), n, n);
     main.Tables()->Add(nested);
-    TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
-    top.SetType(TdxWidthUnitType::ModelUnits);
-    top.SetValue(600);  // twips: the nested line under it ends below the first page's 776
+    SetCellTopMargin(*nested->Rows()->Items(0)->Cells()->Items(0),
+                     600);  // twips: the nested line under it ends below the first page's 776
     ExpectDrawnInsideTheirCells(document, 2);
   }
 }
@@ -852,9 +849,7 @@ TEST(TdxRandomTableLayout, RowsAfterOneEndingBelowThePageEndWithIt) {
     main.Tables()->Add(nested);
     nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->PreferredWidth()->SetType(
         TdxWidthUnitType::Auto);
-    TdxMarginUnitBase& top = *nested->Rows()->Items(0)->Cells()->Items(0)->Properties()->CellMargins()->Top();
-    top.SetType(TdxWidthUnitType::ModelUnits);
-    top.SetValue(margin);
+    SetCellTopMargin(*nested->Rows()->Items(0)->Cells()->Items(0), margin);
     ExpectDrawnInsideTheirCells(document, 2);
   }
 }
@@ -895,9 +890,7 @@ TEST(TdxRandomTableLayout, ARowGoingOnBesideAMergesLinesKeepsItsPlaceUnderThem) 
                                                     paragraph);
       main.Tables()->Add(nested);
     }
-    TdxMarginUnitBase& top = *table->Rows()->Items(1)->Cells()->Items(2)->Properties()->CellMargins()->Top();
-    top.SetType(TdxWidthUnitType::ModelUnits);
-    top.SetValue(margin);
+    SetCellTopMargin(*table->Rows()->Items(1)->Cells()->Items(2), margin);
     ExpectDrawnInsideTheirCells(document, 2);
   }
 }
@@ -970,10 +963,7 @@ TEST(TdxRandomTableLayout, AMergeBesideACellGoneOnKeepsItsLinesInItsPart) {
                                                     nestedFirst + n, nestedFirst + n);
     main.Tables()->Add(nested);
     // The last nested cell's margin: 20000 twips, far over the page's 985.
-    TdxMarginUnitBase& top =
-        *nested->Rows()->Items(0)->Cells()->Items(c.NestedCells - 1)->Properties()->CellMargins()->Top();
-    top.SetType(TdxWidthUnitType::ModelUnits);
-    top.SetValue(20000);
+    SetCellTopMargin(*nested->Rows()->Items(0)->Cells()->Items(c.NestedCells - 1), 20000);
     ExpectDrawnInsideTheirCells(document, 2);
   }
 }

@@ -161,6 +161,23 @@ TdxTableRow* TdxTableRowList::GetItem(int32_t AIndex) const {
   return (*this)[static_cast<size_t>(AIndex)];
 }
 
+std::vector<int32_t> ParagraphsBeforeRow(const TdxTableRow& ARow) {
+  std::vector<int32_t> result;
+  const TdxTable& table = *ARow.Table();
+  const TdxTableCell* first = ARow.FirstCell();
+  if (first == nullptr) return result;
+  const TdxTableCell* previous = nullptr;
+  for (int32_t i = ARow.IndexInTable() - 1; i >= 0 && previous == nullptr; --i)
+    previous = (*table.Rows())[i]->LastCell();
+  if (previous == nullptr) return result;
+  TdxPieceTable& pieceTable = *table.PieceTable();
+  TdxTableCellsManager& cells = *pieceTable.TableCellsManager();
+  const int32_t end = std::min(first->StartParagraphIndex(), pieceTable.Paragraphs()->Count());
+  for (int32_t p = std::max(0, previous->EndParagraphIndex() + 1); p < end; ++p)
+    if (cells.GetCell(p) == table.ParentCell()) result.push_back(p);
+  return result;
+}
+
 TdxDocumentModelChangeActions CalculateTableFormattingChangeActions(int32_t AChange) {
   using A = TdxDocumentModelChangeAction;
   if (AChange == 1 || AChange == 2)

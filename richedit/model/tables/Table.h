@@ -170,6 +170,11 @@ using TdxTableCellList = std::vector<TdxTableCell*>;
 // The change actions of a table-formatting change by kind (0 none, 1 and 2 a full relayout).
 TdxDocumentModelChangeActions CalculateTableFormattingChangeActions(int32_t AChange);
 
+// The paragraphs between ARow and the row before it that belong to none of the table's cells, in
+// the text or the cell around the table: a reader may leave a paragraph mark after a row's cells
+// before its row mark, or a section break after a row mark. A walk of the rows passes over them.
+std::vector<int32_t> ParagraphsBeforeRow(const TdxTableRow& ARow);
+
 class TdxTable : public TdxCustomTable {
  public:
   TdxTable(TdxPieceTable* APieceTable, TdxTableCell* AParentCell, int32_t ARowCount, int32_t ACellCount);

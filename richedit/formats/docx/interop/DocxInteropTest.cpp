@@ -41,6 +41,15 @@ std::string ReadText(const fs::path& AFile) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Our DOCX of AModel, written to AFile.
+fs::path WriteOurDocx(TdxDocumentModel& AModel, const fs::path& AFile) {
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&AModel, nullptr).Export(stream);
+  std::ofstream out(AFile, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(stream.Data().data()), static_cast<std::streamsize>(stream.Size()));
+  return AFile;
+}
+
 size_t CountOf(const std::string& AText, const std::string& AWhat) {
   size_t count = 0;
   for (size_t at = AText.find(AWhat); at != std::string::npos; at = AText.find(AWhat, at + 1)) ++count;
@@ -75,14 +84,7 @@ TEST(DocxInterop, LibreOfficeReadsOurTextAndTables) {
   TScratch scratch("docx-interop");
   TdxDocumentModel model;
   BuildDocument(model);
-  platform::MemoryStream stream;
-  TdxOpenXmlExporter(&model, nullptr).Export(stream);
-  const fs::path file = scratch.Folder / "ours.docx";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(stream.Data().data()),
-              static_cast<std::streamsize>(stream.Size()));
-  }
+  const fs::path file = WriteOurDocx(model, scratch.Folder / "ours.docx");
   ASSERT_TRUE(Convert(scratch, file, "txt:Text (encoded):UTF8", scratch.Folder / "txt"));
   const std::string text = ReadText(scratch.Folder / "txt" / "ours.txt");
   size_t at = 0;
@@ -124,14 +126,7 @@ TEST(DocxInterop, HeadersAndFootersComeBackFromLibreOfficesDocx) {
   static_cast<TdxSimplePieceTable*>(
       section.Footers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
       ->InsertPlainText(0, u"Page foot");
-  platform::MemoryStream stream;
-  TdxOpenXmlExporter(&model, nullptr).Export(stream);
-  const fs::path file = scratch.Folder / "ours.docx";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(stream.Data().data()),
-              static_cast<std::streamsize>(stream.Size()));
-  }
+  const fs::path file = WriteOurDocx(model, scratch.Folder / "ours.docx");
   ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::string saved = ReadText(scratch.Folder / "docx" / "ours.docx");
   ASSERT_FALSE(saved.empty());
@@ -165,14 +160,7 @@ TEST(DocxInterop, PicturesAndTextBoxesComeBackFromLibreOfficesDocx) {
   story->PieceTable()->InsertPlainText(0, u"Boxed words");
   anchor->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(story)));
   anchor->FloatingObjectProperties()->SetActualSize(TSize{2880, 1440});
-  platform::MemoryStream stream;
-  TdxOpenXmlExporter(&model, nullptr).Export(stream);
-  const fs::path file = scratch.Folder / "drawings.docx";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(stream.Data().data()),
-              static_cast<std::streamsize>(stream.Size()));
-  }
+  const fs::path file = WriteOurDocx(model, scratch.Folder / "drawings.docx");
   ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::string saved = ReadText(scratch.Folder / "docx" / "drawings.docx");
   ASSERT_FALSE(saved.empty());
@@ -213,14 +201,7 @@ TEST(DocxInterop, NotesComeBackFromLibreOfficesDocx) {
   text.InsertFootNoteRun(0, 0, -1);
   const int32_t index = model.FootNotes()->Add(std::move(note));
   main.InsertFootNoteRun(0, 5, index);
-  platform::MemoryStream stream;
-  TdxOpenXmlExporter(&model, nullptr).Export(stream);
-  const fs::path file = scratch.Folder / "notes.docx";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(stream.Data().data()),
-              static_cast<std::streamsize>(stream.Size()));
-  }
+  const fs::path file = WriteOurDocx(model, scratch.Folder / "notes.docx");
   ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::string saved = ReadText(scratch.Folder / "docx" / "notes.docx");
   ASSERT_FALSE(saved.empty());
@@ -254,14 +235,7 @@ TEST(DocxInterop, LinkedBoxesOutlinesAndPictureBulletsComeBackFromLibreOfficesDo
   TScratch scratch("docx-interop-floating-extras");
   TdxDocumentModel model;
   floatingextras::BuildFloatingExtrasDocument(model);
-  platform::MemoryStream stream;
-  TdxOpenXmlExporter(&model, nullptr).Export(stream);
-  const fs::path file = scratch.Folder / "extras.docx";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(stream.Data().data()),
-              static_cast<std::streamsize>(stream.Size()));
-  }
+  const fs::path file = WriteOurDocx(model, scratch.Folder / "extras.docx");
   ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::string saved = ReadText(scratch.Folder / "docx" / "extras.docx");
   ASSERT_FALSE(saved.empty());
@@ -283,14 +257,7 @@ TEST(DocxInterop, DrawnShapesComeBackFromLibreOfficesDocxWithTheirKindAndSize) {
   TScratch scratch("docx-interop-drawn-shapes");
   TdxDocumentModel model;
   drawnshapes::AddDrawnShapes(model);
-  platform::MemoryStream stream;
-  TdxOpenXmlExporter(&model, nullptr).Export(stream);
-  const fs::path file = scratch.Folder / "shapes.docx";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(stream.Data().data()),
-              static_cast<std::streamsize>(stream.Size()));
-  }
+  const fs::path file = WriteOurDocx(model, scratch.Folder / "shapes.docx");
   ASSERT_TRUE(Convert(scratch, file, "docx", scratch.Folder / "docx"));
   const std::string saved = ReadText(scratch.Folder / "docx" / "shapes.docx");
   ASSERT_FALSE(saved.empty());
@@ -325,14 +292,7 @@ TEST(DocxInterop, RowsWhoseCellsAllContinueAMergeStayRowsAsLibreOfficeReadsThem)
       cell(c.FirstMergedRow, column)->SetVerticalMerging(TdxMergingState::Restart);
       cell(c.FirstMergedRow + 1, column)->SetVerticalMerging(TdxMergingState::Continue);
     }
-    platform::MemoryStream stream;
-    TdxOpenXmlExporter(&model, nullptr).Export(stream);
-    const fs::path file = scratch.Folder / "ours.docx";
-    {
-      std::ofstream out(file, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(stream.Data().data()),
-                static_cast<std::streamsize>(stream.Size()));
-    }
+    const fs::path file = WriteOurDocx(model, scratch.Folder / "ours.docx");
     ASSERT_TRUE(Convert(scratch, file, "html:HTML (StarWriter)", scratch.Folder / "html"));
     const std::string html = ReadText(scratch.Folder / "html" / "ours.html");
     EXPECT_EQ(CountOf(html, "<tr"), 3u) << html;
@@ -354,7 +314,8 @@ TEST(DocxInterop, RowsWhoseCellsAllContinueAMergeStayRowsAsLibreOfficeReadsThem)
       const String all = read.GetPlainText(0, read.DocumentEndLogPosition());
       for (const String& word : AWords) EXPECT_NE(all.find(word), String::npos);
     };
-    expectRows(stream.Data(), {u"a2", u"b2", u"a3", u"b3"});
+    const std::string ours = ReadText(file);
+    expectRows(std::vector<uint8_t>(ours.begin(), ours.end()), {u"a2", u"b2", u"a3", u"b3"});
     expectRows(std::vector<uint8_t>(saved.begin(), saved.end()), {});
   }
 }
